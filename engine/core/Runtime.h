@@ -1,0 +1,127 @@
+#pragma once
+// The running game world: objects and components, scenes, frame time and
+// timed sequences, stepped one frame at a time.
+//
+// Frame order (Frame()): advance time → Start for new components → fixed steps
+// from the accumulator (FixedUpdate) → Update → timed sequences → LateUpdate →
+// end-of-frame sequences → deferred destruction → pending scene load.
+// Exactly one Runtime exists at a time; Runtime::Current() names it and the
+// static accessors (Time, Ref, GameObject::Create) go through it.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/CoroutineScheduler.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+class Runtime {
+public:
+    Runtime();
+    // Destroys every remaining object (OnDisable / OnDestroy run) without the quit notice.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    ObjectRegistry& registry() { return m_registry; }
+    CoroutineScheduler& coroutines() { return m_coroutines; }
+    TimeState& timeState() { return m_time; }
+
+    // Scenes by build index; `build` creates the scene's objects.
+    void RegisterScene(int buildIndex, std::string name, std::function<void()> build);
+    // Unloads the active scene (all objects not kept with DontDestroyOnLoad) and
+    // builds the new one, at the end of the current frame.
+    void LoadScene(int buildIndex);
+    // The same, at once (start-up and tests).
+    void LoadSceneNow(int buildIndex);
+    int activeScene() const { return m_activeScene; }
+    std::string activeSceneName() const;
+    int sceneCountInBuild() const { return static_cast<int>(m_scenes.size()); }
+    // Keeps the object's root alive across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Deferred destruction at the end of the frame; destroying a GameObject
+    // destroys its children and components.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    std::vector<GameObject*> roots() const;
+    // The first root (in creation order) with that name, or null.
+    GameObject* FindRoot(std::string_view name) const;
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    // One frame of `realDeltaSeconds` (clamped to the maximum frame time).
+    void Frame(double realDeltaSeconds);
+    // The fixed frame time of headless runs: 1 / target frame rate (60 when unset).
+    double headlessFrameTime() const;
+    // Headless stepping with the fixed frame time; stops early when quit is requested.
+    void RunFrames(std::uint64_t frames);
+    void RunSeconds(double seconds);
+
+    // Application notices.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return m_paused; }
+    // Asks the loop to end after the current frame.
+    void Quit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+    // Sends OnApplicationQuit, then destroys every object. Idempotent.
+    void Shutdown();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    GameObject* AdoptObject(std::unique_ptr<GameObject> object);
+    void AdoptComponent(Component* component);
+    void RunStarts();
+    void RunFixedSteps(double scaledDelta);
+    template <typename Fn>
+    void ForEachLiveComponent(Fn&& fn);
+    void ProcessDestruction();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void ProcessSceneLoad();
+    void DestroyAll(bool keepPersistent);
+
+    // Lifecycle transitions shared by activation, enabling and destruction.
+    static void NotifyEnabled(Component& component);
+    static void NotifyDisabled(Component& component);
+
+    ObjectRegistry m_registry;
+    CoroutineScheduler m_coroutines;
+    TimeState m_time;
+    double m_fixedAccumulator = 0.0;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // every object, creation order
+    std::vector<Component*> m_components;                // every component, creation order
+    std::vector<GameObject*> m_pendingObjects;
+    std::vector<Component*> m_pendingComponents;
+
+    struct SceneEntry {
+        std::string name;
+        std::function<void()> build;
+    };
+    std::map<int, SceneEntry> m_scenes;
+    int m_activeScene = 0;
+    std::optional<int> m_pendingScene;
+
+    bool m_paused = false;
+    bool m_quitRequested = false;
+    bool m_shutDown = false;
+};
+
+}  // namespace engine

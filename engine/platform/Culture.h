@@ -1,0 +1,69 @@
+#pragma once
+// Number cultures, backed by ICU.
+//
+// A Culture is a specific locale (language and region, such as "fr-FR") with
+// its English display name ("French (France)"); the invariant culture formats
+// like English without region. Formatting follows the culture's symbols
+// (grouping separator, decimal separator) but always writes ASCII digits and
+// an ASCII "-" for FormatShortest. Non-finite values read "NaN", "Infinity"
+// and "-Infinity" in every culture. Main thread only.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Culture {
+  public:
+    // A default-constructed culture is the invariant culture.
+    Culture() = default;
+    // The invariant culture: name "", English name "Invariant Language (Invariant Country)",
+    // "." decimal separator and "," grouping.
+    static Culture Invariant();
+    // A culture by BCP-47 or ICU name ("fr-FR", "fr_FR"); the invariant culture
+    // when the name is not one of ICU's available locales (exact match after
+    // conversion to ICU form, so "zh-Hans-CN" is known and "zh-CN" is not).
+    static Culture FromName(const std::string& name);
+
+    const std::string& name() const { return m_name; }                // "fr-FR"
+    const std::string& englishName() const { return m_englishName; }  // "French (France)"
+    bool isInvariant() const { return m_name.empty(); }
+
+    // Whole number with group separators, rounded half away from zero ("n0"):
+    // 1234.5 -> "1,235", -0.5 -> "-1", -0.4 -> "0". Grouping starts at 1000 in
+    // every culture (es-ES "1.234").
+    std::string FormatN0(double value) const;
+    // Shortest text that reads back as the same float, with the culture's
+    // decimal separator and no grouping, laid out like the general ("G")
+    // round-trip format: plain digits ("0.0001", "123456.7") while the decimal
+    // exponent of the leading digit is at least -4 and below
+    // max(significant digits, 9), else "1.5E+20" / "1E-05" / "1E+09".
+    std::string FormatShortest(float value) const;
+    std::string decimalSeparator() const { return m_decimal; }
+    std::string groupSeparator() const { return m_group; }
+
+  private:
+    friend class Cultures;
+    // Reads the name, English name and symbols of an ICU locale ("fr_FR").
+    explicit Culture(const std::string& icuName);
+
+    std::string m_name;
+    std::string m_icuName;
+    std::string m_englishName = "Invariant Language (Invariant Country)";
+    std::string m_decimal = ".";
+    std::string m_group = ",";
+};
+
+class Cultures {
+  public:
+    // Every specific culture ICU knows (language and region), in ICU's
+    // available-locale order.
+    static const std::vector<Culture>& SpecificCultures();
+    // The device language's English name ("French"), read from LC_ALL,
+    // LC_MESSAGES, LANG (first set, non-"C"/"POSIX" wins); "English" when none.
+    static std::string DeviceLanguageEnglishName();
+    // The first specific culture whose English name contains `language`; else
+    // the first containing "English"; else the invariant culture.
+    static Culture Choose(const std::string& language, const std::vector<Culture>& candidates);
+};
+
+}  // namespace engine

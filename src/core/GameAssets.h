@@ -1,0 +1,81 @@
+#pragma once
+// The asset catalogue: the audio mixer, the item catalogues of the four kinds,
+// the special item lists and the tournament opponents. Loaded from
+// content/catalogue.json at start and owned by the ApplicationManager
+// (ApplicationManager::assets()). Items are referred to by their index in their
+// kind's catalogue; the lists below hold pointers into those catalogues, which
+// stay valid for the asset's lifetime (the catalogues never change after load).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/audio/AudioMixer.h"
+
+namespace Vantor {
+
+enum class UnlockableContentType : std::int32_t { BAG = 0, BOARD = 1, CHARACTER = 2, FX = 3 };
+enum class ClaimType : std::int32_t { Shop = 0, RV = 1, Tournament = 2, Mission = 3, VIP = 4 };
+
+struct UnlockableContentScriptable {
+    std::string name;                 // display name
+    std::string icon;                 // picture id used by buttons and popups
+    UnlockableContentType contentType = UnlockableContentType::BAG;
+    ClaimType claimType = ClaimType::Shop;
+    std::string contentToLoad;        // id of the template placed in the match
+    glm::vec4 color{1.0f};            // main colour of the item's model
+};
+
+struct FederationInfo {
+    std::string name;
+    std::string shortName;
+    std::string sprite;               // large emblem
+    std::string texture;              // stadium banner
+    std::string miniFlagSprite;       // small flag
+    std::string boardSprite;          // board artwork in a tournament match
+    glm::vec4 color{1.0f};            // stadium colour
+    const UnlockableContentScriptable* unlockableContent = nullptr;  // item won by beating it
+};
+
+class GameAssets {
+public:
+    engine::AudioMixer audioMixer;
+
+    std::vector<UnlockableContentScriptable> unlockableBagScriptableArray;
+    std::vector<UnlockableContentScriptable> unlockableBoardScriptableArray;
+    std::vector<UnlockableContentScriptable> unlockableCharacterScriptableArray;
+    std::vector<UnlockableContentScriptable> unlockableFxScriptableArray;
+
+    using ItemList = std::vector<const UnlockableContentScriptable*>;
+    ItemList onVIPBoughtUnlockableContentScriptableArray;
+    ItemList onWeeklyVIPUnlockableContentScriptableArray;
+    ItemList gameWonMissionUnlockableContentArray;
+    ItemList throwCountMissionUnlockableContentArray;
+    ItemList cornholeCountMissionUnlockableContentArray;
+    ItemList totalScoreMissionUnlockableContentArray;
+    ItemList tournamentDoneCountMissionUnlockableContentArray;
+    ItemList contentUnlockedCountMissionUnlockableContentArray;
+
+    std::vector<FederationInfo> federationInfos;
+    std::vector<FederationInfo> nationInfos;
+
+    GameAssets() = default;
+    GameAssets(const GameAssets&) = delete;  // the lists point into this object's catalogues
+    GameAssets& operator=(const GameAssets&) = delete;
+
+    // The catalogue of one kind; a value outside the four kinds reads as BAG.
+    const std::vector<UnlockableContentScriptable>& Catalogue(UnlockableContentType type) const;
+
+    // The weekly VIP gift at the given progression index, or nullptr when the
+    // index is outside the weekly list.
+    const UnlockableContentScriptable* nextVIPUnlockableContentScriptableArray(std::int32_t progression) const;
+
+    // Reads the catalogue file. References to unknown items are logged and
+    // skipped; a missing or malformed file is logged and leaves the catalogue
+    // empty. Returns false when the file could not be used at all.
+    bool LoadFromFile(const std::filesystem::path& path);
+};
+
+}  // namespace Vantor
