@@ -1,2 +1,67 @@
-// Replaced by the real command line below in this change.
-int main() { return 0; }
+// The cornhole program: the game (window or headless) and its file tools.
+//
+//   cornhole [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D]
+//            [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
+//   cornhole save show     prints the saved record as JSON
+//   cornhole save reset    deletes the saved record
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameRunner.h"
+#include "app/SaveTool.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnSignal(int) { g_interrupted = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Cornhole: swipe to throw bags at the board against a computer opponent."};
+    cli.set_version_flag("--version", "cornhole 0.1.0");
+    Vantor::App::RunOptions options;
+    std::vector<std::string> remote;
+
+    cli.add_flag("--headless", options.headless, "Run without a window, on simulated time");
+    auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless, then quit")
+                       ->check(CLI::PositiveNumber);
+    auto* seconds = cli.add_option("--seconds", options.seconds, "Simulated seconds to run headless, then quit")
+                        ->check(CLI::PositiveNumber);
+    frames->excludes(seconds);
+    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the saved game and event logs");
+    cli.add_option("--config-dir", options.configDir, "Folder of the preferences file");
+    cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
+    cli.add_option("--remote", remote, "Override a remote value, KEY=VALUE (repeatable)");
+
+    auto* save = cli.add_subcommand("save", "Read or reset the saved game file");
+    save->require_subcommand(1);
+    auto* show = save->add_subcommand("show", "Print the saved record as JSON");
+    auto* reset = save->add_subcommand("reset", "Delete the saved record");
+    // The folder flags may follow the subcommand: cornhole save show --data-dir D
+    for (auto* sub : {save, show, reset}) sub->fallthrough();
+
+    CLI11_PARSE(cli, argc, argv);
+
+    for (const std::string& assignment : remote) {
+        auto pair = Vantor::App::SplitRemoteAssignment(assignment);
+        if (!pair) {
+            std::cerr << "--remote expects KEY=VALUE, got '" << assignment << "'\n";
+            return 2;
+        }
+        options.remoteOverrides.push_back(*pair);
+    }
+
+    Vantor::App::ApplyFolderOverrides(options);
+    if (*show) return Vantor::App::ShowSave(std::cout, std::cerr);
+    if (*reset) return Vantor::App::ResetSave(std::cout, std::cerr);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    options.interrupted = [] { return g_interrupted != 0; };
+    return Vantor::App::RunGame(options);
+}

@@ -61,6 +61,12 @@ class Cultures {
     // The device language's English name ("French"), read from LC_ALL,
     // LC_MESSAGES, LANG (first set, non-"C"/"POSIX" wins); "English" when none.
     static std::string DeviceLanguageEnglishName();
+    // The device locale as set in the environment ("fr_FR"), "" when none is set.
+    static std::string DeviceLocaleName();
+    // SpecificCultures with the device's own culture moved to the front, then
+    // US English, so a language shared by many regions resolves to the
+    // player's region and the English fallback to en-US.
+    static std::vector<Culture> InDeviceOrder();
     // The first specific culture whose English name contains `language`; else
     // the first containing "English"; else the invariant culture.
     static Culture Choose(const std::string& language, const std::vector<Culture>& candidates);

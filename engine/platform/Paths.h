@@ -6,8 +6,9 @@
 // ~/.local/share/cornhole.
 // Config folder (the preferences file): the --config-dir flag, else
 // $CORNHOLE_CONFIG_DIR, else the data folder when the data folder was
-// overridden (so a test run with its own data folder never touches the
-// user's preferences), else $XDG_CONFIG_HOME/cornhole, else ~/.config/cornhole.
+// overridden by the flag or $CORNHOLE_DATA_DIR (so a test run with its own
+// data folder never touches the user's preferences), else
+// $XDG_CONFIG_HOME/cornhole, else ~/.config/cornhole.
 // Folders are created on first use of the accessor (a failure is logged and
 // the path still returned). An empty environment variable or an empty flag
 // path counts as not given; a relative XDG_* value is ignored, as the XDG base

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the game: builds the runtime and the scenes, steps frames (simulated
+// time when headless, real time otherwise) and ends through the application's
+// quit path, which saves. Used by main and by the end-to-end tests.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vantor::App {
+
+struct RunOptions {
+    bool headless = false;
+    std::uint64_t frames = 0;  // headless: frames to run (0 = no limit)
+    double seconds = 0.0;      // headless: simulated seconds to run (0 = no limit)
+    std::optional<std::uint64_t> seed;  // random source seed; from the clock when absent
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> configDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::vector<std::pair<std::string, std::string>> remoteOverrides;
+    std::function<bool()> interrupted;  // polled once per frame; true ends the run
+};
+
+// "KEY=VALUE" split at the first '='; nullopt without '=' or with an empty key.
+std::optional<std::pair<std::string, std::string>> SplitRemoteAssignment(const std::string& text);
+
+// Hands the folder flags to the engine's path lookup (before anything reads them).
+void ApplyFolderOverrides(const RunOptions& options);
+
+// The content folder: the flag, else $CORNHOLE_CONTENT_DIR, else the source tree's content/.
+std::filesystem::path ContentFolder(const RunOptions& options);
+
+// Plays until the frame or time limit, a quit request or an interruption.
+// Returns the process exit code.
+int RunGame(const RunOptions& options);
+
+}  // namespace Vantor::App

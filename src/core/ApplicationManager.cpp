@@ -1,0 +1,265 @@
+#include "core/ApplicationManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#include "core/ASceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/feedback/Haptics.h"
+#include "flow/NicknameGenerator.h"
+#include "services/AttributionTokens.h"
+#include "services/KVAnalytics.h"
+#include "services/KVAttribution.h"
+#include "services/KVMediation.h"
+
+namespace Vantor {
+namespace {
+
+ApplicationManager* g_singleton = nullptr;
+
+ApplicationManager& Live() {
+    assert(g_singleton && "the ApplicationManager does not exist");
+    return *g_singleton;
+}
+
+}  // namespace
+
+ApplicationManager::ApplicationManager(const AppEnvironment& environment) : m_environment(environment) {}
+
+ApplicationManager::~ApplicationManager() {
+    if (g_singleton == this) g_singleton = nullptr;
+}
+
+ApplicationManager* ApplicationManager::singleton() { return g_singleton; }
+GameConfig& ApplicationManager::config() { return *Live().m_gameConfig; }
+GameAssets& ApplicationManager::assets() { return *Live().m_gameAssets; }
+GameDatas& ApplicationManager::datas() { return *Live().m_gameDatas; }
+const engine::Culture& ApplicationManager::currentCulture() { return Live().m_currentCulture; }
+bool ApplicationManager::utcInitialized() { return g_singleton && g_singleton->m_utcInitialized; }
+float ApplicationManager::timeBeforeSave() { return g_singleton ? g_singleton->m_timeBeforeSave : 0.0f; }
+
+Scene::ASceneManager* ApplicationManager::currentSceneManager() {
+    return g_singleton ? static_cast<Scene::ASceneManager*>(g_singleton->m_currentSceneManager.Get()) : nullptr;
+}
+
+void ApplicationManager::SetCurrentSceneManager(Scene::ASceneManager* manager) {
+    Live().m_currentSceneManager = manager;
+}
+
+// ---- start-up --------------------------------------------------------------
+
+void ApplicationManager::Awake() {
+    if (g_singleton) {
+        // A second copy arrives with a reloaded init scene: it removes itself.
+        engine::Runtime::Current().Destroy(&gameObject());
+        return;
+    }
+    g_singleton = this;
+    engine::Runtime::Current().DontDestroyOnLoad(&gameObject());
+
+    m_gameConfig = std::make_unique<GameConfig>();
+    m_gameConfig->LoadFromFile(m_environment.contentDir / "game_config.json");
+    m_gameAssets = std::make_unique<GameAssets>();
+    m_gameAssets->LoadFromFile(m_environment.contentDir / "catalogue.json");
+    m_gameDatas = std::make_unique<GameDatas>(*m_gameConfig, *m_gameAssets, *m_environment.prefs,
+                                              m_environment.dataFolder);
+
+    CheckCulture();
+    NicknameGenerator::Init(m_environment.contentDir / "nicknames.txt");
+    StartCoroutine(RewardedVideoPoll());
+}
+
+void ApplicationManager::Start() {
+    if (g_singleton != this) return;
+    m_gameConfig->Inititialize();
+    m_loadComplete = GameDatas::onLoadComplete.Subscribe([this] { OnGameDatasLoaded(); });
+    m_gameDatas->LoadDatas();
+}
+
+void ApplicationManager::OnGameDatasLoaded() {
+    m_loadComplete.Reset();
+    StartCoroutine(LoadSequence());
+}
+
+engine::Coroutine ApplicationManager::LoadSequence() {
+    engine::Haptics::SetHapticsActive(m_gameDatas->isVibrationActive());
+    co_await engine::NextFrame();
+
+    m_gameDatas->sessionCount(m_gameDatas->sessionCount() + 1);
+    // Applying the sound settings goes through the setters, which would leave
+    // the data dirty for nothing, so LoadSettings clears the flag; keep it when
+    // the record really changed (the session count, repairs made at load), and
+    // arm the countdown so the change reaches the file soon.
+    const bool changed = m_gameDatas->dirty();
+    m_gameDatas->LoadSettings();
+    if (changed) {
+        m_gameDatas->dirty(true);
+        SaveGameDatas();
+    }
+    ApplyFrameRate();
+    CheckAppLaunchTimes();
+}
+
+void ApplicationManager::ApplyFrameRate() {
+    const std::int32_t requested = m_gameConfig->application.targetFrameRate;
+    const std::int32_t fps = requested > 0 ? requested : 60;
+    engine::Time::SetTargetFrameRate(fps);
+    engine::Time::SetVSyncCount(1);
+    engine::Time::SetFixedDeltaTime(1.0 / fps);
+}
+
+void ApplicationManager::CheckCulture() {
+    const std::string language = engine::Cultures::DeviceLanguageEnglishName();
+    m_currentCulture = engine::Cultures::Choose(language, engine::Cultures::InDeviceOrder());
+    engine::Log::Info("Culture: " + (m_currentCulture.isInvariant() ? std::string("invariant")
+                                                                     : m_currentCulture.name()));
+}
+
+// ---- frame, pause, quit ------------------------------------------------------
+
+void ApplicationManager::Update() {
+    if (g_singleton != this || m_timeBeforeSave <= 0.0f) return;
+    m_timeBeforeSave -= engine::Time::unscaledDeltaTime();
+    if (m_timeBeforeSave <= 0.0f) m_gameDatas->SaveDatas();
+}
+
+void ApplicationManager::OnApplicationPause(bool paused) {
+    if (g_singleton != this) return;
+    engine::Log::Info(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
+    if (paused) {
+        // The stamp lets the next resume measure the time since this moment.
+        m_gameDatas->lastApplicationQuitTime(utcTime());
+        m_gameDatas->SaveDatas();
+    } else if (m_utcInitialized) {
+        CheckAppFocusTimes();
+    } else {
+        CheckAppLaunchTimes();
+    }
+}
+
+void ApplicationManager::OnApplicationQuit() {
+    if (g_singleton == this) m_gameDatas->SaveDatas();
+}
+
+void ApplicationManager::OnDestroy() {
+    if (g_singleton != this) return;
+    m_gameDatas->SaveDatas();
+    g_singleton = nullptr;
+}
+
+void ApplicationManager::Quit() { engine::Runtime::Current().Quit(); }
+
+void ApplicationManager::SaveGameDatas() {
+    if (!g_singleton) {
+        engine::Log::Warning("SaveGameDatas called without an ApplicationManager");
+        return;
+    }
+    g_singleton->m_timeBeforeSave = kSaveDelaySeconds;
+}
+
+// ---- currencies ------------------------------------------------------------
+
+void ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
+                                        void (GameDatas::*set)(std::uint64_t), std::int64_t sign,
+                                        std::uint64_t value, const char* eventName,
+                                        engine::Event<std::uint64_t, std::uint64_t>& changed) {
+    GameDatas& data = datas();
+    const std::uint64_t before = (data.*get)();
+    if (sign < 0 && value > before) {
+        engine::Log::Error(std::string(eventName) + " refused: " + std::to_string(value) +
+                           " is more than the balance " + std::to_string(before));
+        return;
+    }
+    const std::uint64_t after = sign < 0 ? before - value : before + value;  // adding wraps like the record type
+    (data.*set)(after);
+    SaveGameDatas();
+    Kelvo::KVAnalytics::NewDesignEvent(eventName, 0.0f);
+    if (changed.HasSubscribers()) changed.Invoke(before, after);
+}
+
+void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
+    ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, 1, value, "SoftCurrency_in", onCoinsChange);
+}
+void ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
+    ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, -1, value, "SoftCurrency_out",
+                   onCoinsChange);
+}
+void ApplicationManager::AddHardCurrency(std::uint64_t value) {
+    ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, 1, value, "HardCurrency_in", onHardChange);
+}
+void ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
+    ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, -1, value, "HardCurrency_out",
+                   onHardChange);
+}
+
+// ---- rewarded videos -------------------------------------------------------
+
+bool ApplicationManager::isAdsEnabled() { return config().application.enableAds; }
+
+bool ApplicationManager::canWatchRewardedVideo() {
+    if (!isAdsEnabled()) {
+        engine::Log::Info("Hello here is the lady that stops the ads 404");
+        return false;
+    }
+    if (!Kelvo::KVMediation::IsNetworkReachable()) {
+        engine::Log::Info("Hello here is the lady that stops the ads 410");
+        return false;
+    }
+    if (!Kelvo::KVMediation::IsAdNetworkInitialized()) {
+        engine::Log::Info("Hello here is the lady that stops the ads 415");
+        return false;
+    }
+    return Kelvo::KVMediation::IsRewardedReady();
+}
+
+engine::Coroutine ApplicationManager::RewardedVideoPoll() {
+    for (;;) {
+        const bool available = canWatchRewardedVideo();
+        if (available != lastRewardedVideoAvailable) {
+            lastRewardedVideoAvailable = available;
+            onRewardedVideoAvailabilityChange.Invoke(available);
+        }
+        co_await engine::UnscaledSeconds(kRewardedPollSeconds);
+    }
+}
+
+// ---- clock -----------------------------------------------------------------
+
+void ApplicationManager::CheckAppLaunchTimes() {
+    GameDatas& data = datas();
+    const std::uint32_t now = utcTime();
+    const UtcDateTime today = ConvertTimeStampToDateTime(now);
+    const UtcDateTime lastLaunch = ConvertTimeStampToDateTime(data.lastApplicationLaunchTime());
+    if (data.firstApplicationLaunchTime() == 0) data.firstApplicationLaunchTime(now);
+    // Whole UTC days since 1970, so the turn of the year counts like any other night.
+    const std::int64_t days = today.daysSinceEpoch - lastLaunch.daysSinceEpoch;
+    if (days == 1)
+        data.consecutiveDaysLaunches(data.consecutiveDaysLaunches() + 1);
+    else if (days > 1)
+        data.consecutiveDaysLaunches(1);
+    Live().m_utcInitialized = true;
+}
+
+void ApplicationManager::CheckAppFocusTimes() {
+    datas().lastApplicationLaunchTime(utcTime());
+    AddPlayTime();
+}
+
+void ApplicationManager::AddPlayTime() {
+    engine::Preferences& prefs = *Live().m_environment.prefs;
+    if (!prefs.HasInt(kPlayTimeKey)) return;
+    const std::uint32_t since = datas().lastApplicationQuitTime();
+    const std::uint32_t now = utcTime();
+    // Never stamped (or a clock set back): nothing to add.
+    const std::int64_t minutes = (since == 0 || now < since) ? 0 : (now - since) / 60;
+    const std::int64_t sum =
+        std::min<std::int64_t>(prefs.GetInt(kPlayTimeKey) + minutes, std::numeric_limits<std::int32_t>::max());
+    prefs.SetInt(kPlayTimeKey, static_cast<std::int32_t>(sum));
+    if (sum >= Kelvo::AttributionTokens::PT1()) Kelvo::KVAttribution::trackEvent(Kelvo::AttributionTokens::PT1Token());
+}
+
+}  // namespace Vantor
