@@ -16,7 +16,9 @@ KVLoadingScreen::~KVLoadingScreen() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-KVLoadingScreen* KVLoadingScreen::instance() { return g_instance; }
+KVLoadingScreen* KVLoadingScreen::instance() {
+    return g_instance;
+}
 
 void KVLoadingScreen::Awake() {
     if (g_instance) {
@@ -25,8 +27,10 @@ void KVLoadingScreen::Awake() {
     }
     g_instance = this;
     engine::Runtime::Current().DontDestroyOnLoad(&gameObject());
-    const ServicesSettings settings = ServicesSettings::Load(m_environment.contentDir, m_environment.dataFolder);
-    KelvoSDK::Initialize(settings, m_environment.dataFolder, *m_environment.prefs, m_environment.remoteOverrides);
+    const ServicesSettings settings =
+        ServicesSettings::Load(m_environment.contentDir, m_environment.dataFolder);
+    KelvoSDK::Initialize(settings, m_environment.dataFolder, *m_environment.prefs,
+                         m_environment.remoteOverrides);
 }
 
 void KVLoadingScreen::Start() {

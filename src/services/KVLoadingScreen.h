@@ -10,7 +10,7 @@
 namespace Kelvo {
 
 class KVLoadingScreen : public engine::Component {
-public:
+  public:
     explicit KVLoadingScreen(const Vantor::AppEnvironment& environment) : m_environment(environment) {}
     ~KVLoadingScreen() override;
 
@@ -20,7 +20,7 @@ public:
 
     static KVLoadingScreen* instance();
 
-private:
+  private:
     engine::Coroutine InitializeAndLoadNextScene();
 
     Vantor::AppEnvironment m_environment;

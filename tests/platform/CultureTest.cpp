@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TestFolders.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ class DeviceLanguageTest : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(DeviceLanguageTest, ReadsTheFirstMeaningfulLocaleVariable) {
     const DeviceCase& c = GetParam();
-    platform_tests::ScopedEnv env;
+    testsupport::ScopedEnv env;
     env.Set("LC_ALL", c.lcAll);
     env.Set("LC_MESSAGES", c.lcMessages);
     env.Set("LANG", c.lang);

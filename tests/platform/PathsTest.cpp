@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TestFolders.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ class PathsTest : public ::testing::TestWithParam<PathsCase> {
         return (root.path() / *value).string();
     }
 
-    platform_tests::ScratchFolder root;
-    platform_tests::ScopedEnv env;
+    testsupport::ScratchFolder root;
+    testsupport::ScopedEnv env;
 };
 
 TEST_P(PathsTest, FollowsPrecedenceAndCreatesTheFolders) {
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PathsCase>& p) { return std::string(p.param.name); });
 
 TEST(PathsOverrideTest, EmptyFlagCountsAsNotGiven) {
-    platform_tests::ScratchFolder root;
-    platform_tests::ScopedEnv env;
+    testsupport::ScratchFolder root;
+    testsupport::ScopedEnv env;
     env.Set("CORNHOLE_DATA_DIR", (root.path() / "envdata").string());
     Paths::SetDataDirOverride(fs::path());
     EXPECT_EQ(Paths::PersistentDataPath(), root.path() / "envdata");

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "platform/TestFolders.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string ReadText(const fs::path& file) {
 
 class PreferencesTest : public ::testing::Test {
   protected:
-    platform_tests::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     fs::path file = folder.path() / "prefs.json";
 };
 

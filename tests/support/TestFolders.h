@@ -1,5 +1,5 @@
 #pragma once
-// Small fixtures shared by the platform tests: a scratch folder removed at the
+// Small fixtures shared by the test programs: a scratch folder removed at the
 // end of the test, and environment variables restored at the end of the test.
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-namespace platform_tests {
+namespace testsupport {
 
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cornhole_platform_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cornhole_test_XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
@@ -65,4 +65,4 @@ class ScopedEnv {
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
-}  // namespace platform_tests
+}  // namespace testsupport

@@ -1,0 +1,245 @@
+#include "core/GameAssets.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+
+// File layout (content/catalogue.json), keys named after the members:
+//   "unlockableBagScriptableArray" … "unlockableFxScriptableArray": items
+//       {"name", "icon", "claimType": "Shop"|"RV"|"Tournament"|"Mission"|"VIP",
+//        "contentToLoad", "color": "#RRGGBB" or "#RRGGBBAA"}
+//   "onVIPBoughtUnlockableContentScriptableArray", "onWeeklyVIPUnlockableContentScriptableArray",
+//   the six "…MissionUnlockableContentArray" lists: item references {"type": "BAG", "index": 2}
+//   "federationInfos", "nationInfos": {"name", "shortName", "sprite", "texture",
+//       "miniFlagSprite", "boardSprite", "color", "unlockableContent": reference or absent}
+// Items keep their place whatever their faults (indexes are their identity in
+// the saved game): a bad item field is logged and keeps its default. A bad
+// reference in a list is logged and skipped, which moves the later entries of
+// that list up by one. A mission list may be shorter than its goal list.
+
+namespace Vantor {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 4> kTypeNames{"BAG", "BOARD", "CHARACTER", "FX"};
+constexpr std::array<std::string_view, 5> kClaimNames{"Shop", "RV", "Tournament", "Mission", "VIP"};
+constexpr std::array<std::string_view, 4> kCatalogueKeys{
+    "unlockableBagScriptableArray", "unlockableBoardScriptableArray", "unlockableCharacterScriptableArray",
+    "unlockableFxScriptableArray"};
+
+void Complain(const std::string& where, const std::string& what) {
+    engine::Log::Error("GameAssets - " + where + ": " + what);
+}
+
+template <std::size_t N>
+std::optional<std::size_t> IndexOfName(const std::array<std::string_view, N>& names, const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i] == value.get<std::string>()) return i;
+    return std::nullopt;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<glm::vec4> ParseColor(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const auto text = value.get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    glm::vec4 color{1.0f};
+    for (std::size_t c = 0; c * 2 + 1 < text.size(); ++c) {
+        const int high = HexDigit(text[c * 2 + 1]);
+        const int low = HexDigit(text[c * 2 + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        color[static_cast<glm::length_t>(c)] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return color;
+}
+
+void ReadText(const json& object, const char* key, std::string& out, const std::string& where) {
+    if (!object.contains(key)) return;
+    if (object[key].is_string()) {
+        out = object[key].get<std::string>();
+    } else {
+        Complain(where, std::string(key) + " must be a string");
+    }
+}
+
+void ReadColor(const json& object, glm::vec4& out, const std::string& where) {
+    if (!object.contains("color")) return;
+    if (auto color = ParseColor(object["color"])) {
+        out = *color;
+    } else {
+        Complain(where, "color must be \"#RRGGBB\"");
+    }
+}
+
+UnlockableContentScriptable ReadItem(const json& object, UnlockableContentType type,
+                                     const std::string& where) {
+    UnlockableContentScriptable item;
+    item.contentType = type;
+    if (!object.is_object()) {
+        Complain(where, "an item must be an object");
+        return item;
+    }
+    ReadText(object, "name", item.name, where);
+    ReadText(object, "icon", item.icon, where);
+    ReadText(object, "contentToLoad", item.contentToLoad, where);
+    ReadColor(object, item.color, where);
+    if (object.contains("claimType")) {
+        if (auto claim = IndexOfName(kClaimNames, object["claimType"])) {
+            item.claimType = static_cast<ClaimType>(*claim);
+        } else {
+            Complain(where, "unknown claimType (Shop, RV, Tournament, Mission or VIP)");
+        }
+    }
+    return item;
+}
+
+}  // namespace
+
+const std::vector<UnlockableContentScriptable>& GameAssets::Catalogue(UnlockableContentType type) const {
+    switch (type) {
+        case UnlockableContentType::BOARD:
+            return unlockableBoardScriptableArray;
+        case UnlockableContentType::CHARACTER:
+            return unlockableCharacterScriptableArray;
+        case UnlockableContentType::FX:
+            return unlockableFxScriptableArray;
+        case UnlockableContentType::BAG:
+            break;
+    }
+    return unlockableBagScriptableArray;
+}
+
+const UnlockableContentScriptable* GameAssets::nextVIPUnlockableContentScriptableArray(
+    std::int32_t progression) const {
+    if (progression < 0 ||
+        static_cast<std::size_t>(progression) >= onWeeklyVIPUnlockableContentScriptableArray.size())
+        return nullptr;
+    return onWeeklyVIPUnlockableContentScriptableArray[static_cast<std::size_t>(progression)];
+}
+
+bool GameAssets::LoadFromFile(const std::filesystem::path& path) {
+    auto catalogues = std::array{&unlockableBagScriptableArray, &unlockableBoardScriptableArray,
+                                 &unlockableCharacterScriptableArray, &unlockableFxScriptableArray};
+    std::array lists{
+        std::pair{"onVIPBoughtUnlockableContentScriptableArray",
+                  &onVIPBoughtUnlockableContentScriptableArray},
+        std::pair{"onWeeklyVIPUnlockableContentScriptableArray",
+                  &onWeeklyVIPUnlockableContentScriptableArray},
+        std::pair{"gameWonMissionUnlockableContentArray", &gameWonMissionUnlockableContentArray},
+        std::pair{"throwCountMissionUnlockableContentArray", &throwCountMissionUnlockableContentArray},
+        std::pair{"cornholeCountMissionUnlockableContentArray", &cornholeCountMissionUnlockableContentArray},
+        std::pair{"totalScoreMissionUnlockableContentArray", &totalScoreMissionUnlockableContentArray},
+        std::pair{"tournamentDoneCountMissionUnlockableContentArray",
+                  &tournamentDoneCountMissionUnlockableContentArray},
+        std::pair{"contentUnlockedCountMissionUnlockableContentArray",
+                  &contentUnlockedCountMissionUnlockableContentArray}};
+    for (auto* catalogue : catalogues) catalogue->clear();
+    for (auto& [key, list] : lists) list->clear();
+    federationInfos.clear();
+    nationInfos.clear();
+
+    std::string text;
+    if (auto read = engine::ReadWholeFile(path, text); !read) {
+        Complain(path.string(), "cannot read: " + read.error + "; catalogue left empty");
+        return false;
+    }
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Complain(path.string(), "not a JSON object; catalogue left empty");
+        return false;
+    }
+
+    for (const auto& [key, value] : root.items()) {
+        const bool known =
+            std::ranges::find(kCatalogueKeys, key) != kCatalogueKeys.end() ||
+            std::ranges::any_of(lists, [&](const auto& entry) { return key == entry.first; }) ||
+            key == "federationInfos" || key == "nationInfos";
+        if (!known) engine::Log::Warning("GameAssets - unknown key \"" + key + "\" ignored");
+    }
+
+    // Catalogues first: the lists below point into them.
+    for (std::size_t kind = 0; kind < catalogues.size(); ++kind) {
+        const std::string key(kCatalogueKeys[kind]);
+        if (!root.contains(key)) continue;
+        if (!root[key].is_array()) {
+            Complain(key, "must be an array of items");
+            continue;
+        }
+        for (std::size_t i = 0; i < root[key].size(); ++i)
+            catalogues[kind]->push_back(ReadItem(root[key][i], static_cast<UnlockableContentType>(kind),
+                                                 key + "[" + std::to_string(i) + "]"));
+    }
+
+    auto resolve = [&](const json& ref, const std::string& where) -> const UnlockableContentScriptable* {
+        const auto kind =
+            ref.is_object() && ref.contains("type") ? IndexOfName(kTypeNames, ref["type"]) : std::nullopt;
+        const bool hasIndex = ref.is_object() && ref.contains("index") && ref["index"].is_number_integer();
+        if (!kind || !hasIndex) {
+            Complain(where, "a reference must be {\"type\": BAG|BOARD|CHARACTER|FX, \"index\": n}; skipped");
+            return nullptr;
+        }
+        const auto& catalogue = *catalogues[*kind];
+        const auto index = ref["index"].get<std::int64_t>();
+        if (index < 0 || static_cast<std::uint64_t>(index) >= catalogue.size()) {
+            Complain(where,
+                     "no " + std::string(kTypeNames[*kind]) + " item " + std::to_string(index) + "; skipped");
+            return nullptr;
+        }
+        return &catalogue[static_cast<std::size_t>(index)];
+    };
+
+    for (auto& [key, list] : lists) {
+        if (!root.contains(key)) continue;
+        if (!root[key].is_array()) {
+            Complain(key, "must be an array of item references");
+            continue;
+        }
+        for (std::size_t i = 0; i < root[key].size(); ++i)
+            if (auto* item = resolve(root[key][i], std::string(key) + "[" + std::to_string(i) + "]"))
+                list->push_back(item);
+    }
+
+    for (auto [key, infos] :
+         {std::pair{"federationInfos", &federationInfos}, std::pair{"nationInfos", &nationInfos}}) {
+        if (!root.contains(key)) continue;
+        if (!root[key].is_array()) {
+            Complain(key, "must be an array");
+            continue;
+        }
+        for (std::size_t i = 0; i < root[key].size(); ++i) {
+            const json& object = root[key][i];
+            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            FederationInfo& info = infos->emplace_back();
+            if (!object.is_object()) {
+                Complain(where, "must be an object");
+                continue;
+            }
+            ReadText(object, "name", info.name, where);
+            ReadText(object, "shortName", info.shortName, where);
+            ReadText(object, "sprite", info.sprite, where);
+            ReadText(object, "texture", info.texture, where);
+            ReadText(object, "miniFlagSprite", info.miniFlagSprite, where);
+            ReadText(object, "boardSprite", info.boardSprite, where);
+            ReadColor(object, info.color, where);
+            if (object.contains("unlockableContent") && !object["unlockableContent"].is_null())
+                info.unlockableContent = resolve(object["unlockableContent"], where + ".unlockableContent");
+        }
+    }
+    return true;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,373 @@
+#include "data/GameDatas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <unordered_set>
+
+#include "data/SaveFile.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+
+namespace Vantor {
+
+engine::Event<> GameDatas::onLoadComplete;
+
+namespace {
+
+using IndexVector = std::vector<std::int32_t>;
+
+bool InRange(std::int32_t index, std::size_t count) {
+    return index >= 0 && static_cast<std::size_t>(index) < count;
+}
+
+bool Contains(const IndexVector& list, std::int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Missing becomes empty; short lists grow with "not cleared" up to the goal count.
+void RepairMissionList(SavedDatas::BoolList& list, std::size_t goalCount) {
+    if (!list) list.emplace();
+    if (list->size() < goalCount) list->resize(goalCount, false);
+}
+
+// Missing becomes empty; repeated entries go, and so do entries outside
+// [0, count) when count says the list's content is loaded (count > 0).
+void RepairIndexList(SavedDatas::IndexList& list, std::size_t count) {
+    if (!list) list.emplace();
+    std::unordered_set<std::int32_t> seen;
+    std::erase_if(*list, [&](std::int32_t index) {
+        return (count > 0 && !InRange(index, count)) ;
+    });
+}
+
+// The unlocked list of one kind (never empty: item 0 is always owned) and the
+// equipped item, which must be one of them.
+void RepairItemKind(SavedDatas::IndexList& unlocked, std::int32_t& selected, std::size_t catalogueSize) {
+    RepairIndexList(unlocked, catalogueSize);
+    if (unlocked->empty()) unlocked->push_back(0);
+    if ((catalogueSize > 0 && !InRange(selected, catalogueSize)) || !Contains(*unlocked, selected))
+        selected = 0;
+}
+
+// An index into a list, or -1 for none.
+void RepairOptionalIndex(std::int32_t& index, std::size_t count) {
+    if (count > 0 && index != -1 && !InRange(index, count)) index = -1;
+}
+
+// Items still locked or opponents still unbeaten, as a float.
+float Remaining(std::size_t total, std::size_t done) {
+    return static_cast<float>(static_cast<std::int64_t>(total) - static_cast<std::int64_t>(done));
+}
+
+template <typename T>
+std::size_t SizeOf(const std::optional<std::vector<T>>& list) {
+    return list ? list->size() : 0;
+}
+
+}  // namespace
+
+GameDatas::GameDatas(const GameConfig& config, GameAssets& assets, engine::Preferences& prefs,
+                     std::filesystem::path dataFolder)
+    : m_config(config), m_assets(assets), m_prefs(prefs), m_dataFolder(std::move(dataFolder)) {}
+
+std::filesystem::path GameDatas::damagedSavePath() const {
+    return m_dataFolder / (std::string(SavedDatas::FILENAME) + ".bad");
+}
+
+// ---- Loading ----------------------------------------------------------------
+
+void GameDatas::LoadDatas() {
+    LoadPreferences();
+    SavedDatas record = ReadSaveFile();
+    m_dataLoaded = true;
+    const SavedDatas asRead = record;
+    RepairRecord(record);
+    if (record != asRead) m_dirty = true;  // write the repaired record at the next save point
+    m_savedDatas = std::move(record);
+    onLoadComplete.Invoke();
+}
+
+void GameDatas::LoadPreferences() {
+    PlayerPrefDatas datas;
+    auto readBool = [this](std::string_view key, bool& field) {
+        if (m_prefs.HasKey(key)) field = m_prefs.GetInt(key, field ? 1 : 0) != 0;
+    };
+    auto readFloat = [this](std::string_view key, float& field) {
+        if (!m_prefs.HasKey(key)) return;
+        const float value = m_prefs.GetFloat(key, field);
+        if (std::isfinite(value)) field = value;
+    };
+    readBool(PlayerPrefKey::SoundActive, datas.soundActive);
+    readBool(PlayerPrefKey::VibrationActive, datas.vibrationActive);
+    readFloat(PlayerPrefKey::SfxVolume, datas.sfxVolume);
+    readFloat(PlayerPrefKey::MusicVolume, datas.musicVolume);
+    readBool(PlayerPrefKey::EnableOENotifications, datas.enableOENotifications);
+    readBool(PlayerPrefKey::FirstTimeOEPopup, datas.firstTimeOEPopup);
+    m_playerPrefDatas = datas;
+}
+
+SavedDatas GameDatas::ReadSaveFile() {
+    const std::filesystem::path path = savePath();
+    std::error_code ec;
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return {};
+
+    std::string bytes;
+    if (engine::FileResult read = engine::ReadWholeFile(path, bytes); !read) {
+        MoveDamagedFileAside(read.error);
+        return {};
+    }
+    SaveFile::DecodeResult decoded = SaveFile::Decode(bytes);
+    if (!decoded) {
+        MoveDamagedFileAside(decoded.error);
+        return {};
+    }
+    SavedDatasReadResult parsed = SavedDatas::FromJson(decoded.text);
+    if (!parsed) {
+        MoveDamagedFileAside(parsed.error);
+        return {};
+    }
+    return std::move(parsed.record);
+}
+
+// Keeps the damaged file for inspection, replacing an older one, so that the
+// next save writes a clean file in its place.
+void GameDatas::MoveDamagedFileAside(const std::string& cause) {
+    const std::filesystem::path path = savePath();
+    const std::filesystem::path bad = damagedSavePath();
+    engine::Log::Warning("saved game " + path.string() + " is unusable (" + cause + "); kept as " +
+                         bad.string() + ", starting a new record");
+    std::error_code ec;
+    std::filesystem::remove_all(bad, ec);
+    std::filesystem::rename(path, bad, ec);
+    if (ec) {
+        engine::Log::Error("cannot move " + path.string() + " aside: " + ec.message() + "; removing it");
+        std::filesystem::remove_all(path, ec);
+        if (ec) engine::Log::Error("cannot remove " + path.string() + ": " + ec.message());
+    }
+    m_dirty = true;
+}
+
+void GameDatas::RepairRecord(SavedDatas& r) const {
+    const GameConfig::GameSettings& game = m_config.game;
+    RepairMissionList(r.gameWonMissionClearArray, game.gameWonMissionGoalArray.size());
+    RepairMissionList(r.throwCountMissionClearArray, game.throwCountMissionGoalArray.size());
+    RepairMissionList(r.cornholeCountMissionClearArray, game.cornholeCountMissionGoalArray.size());
+    RepairMissionList(r.totalScoreMissionClearArray, game.totalScoreMissionGoalArray.size());
+    RepairMissionList(r.tournamentDoneCountMissionClearArray,
+                      game.tournamentDoneCountMissionGoalArray.size());
+    RepairMissionList(r.contentUnlockedCountMissionClearArray,
+                      game.contentUnlockedCountMissionGoalArray.size());
+
+    const std::size_t federations = m_assets.federationInfos.size();
+    const std::size_t nations = m_assets.nationInfos.size();
+    RepairIndexList(r.federationDefeated, federations);
+    RepairIndexList(r.nationsDefeated, nations);
+    RepairOptionalIndex(r.selectedFederation, federations);
+    RepairOptionalIndex(r.lastRndOpponentFederationIndex, federations);
+    RepairOptionalIndex(r.lastRndOpponentNationIndex, nations);
+
+    RepairItemKind(r.unlockedBags, r.selectedBag, m_assets.unlockableBagScriptableArray.size());
+    RepairItemKind(r.unlockedBoards, r.selectedBoard, m_assets.unlockableBoardScriptableArray.size());
+    RepairItemKind(r.unlockedCharacters, r.selectedCharacter,
+                   m_assets.unlockableCharacterScriptableArray.size());
+    RepairItemKind(r.unlockedFxs, r.selectedFx, m_assets.unlockableFxScriptableArray.size());
+
+    const auto weeklyCount =
+        static_cast<std::int64_t>(m_assets.onWeeklyVIPUnlockableContentScriptableArray.size());
+    if (weeklyCount > 0)
+        r.weeklyVIPGiftProgression =
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(r.weeklyVIPGiftProgression, 0, weeklyCount));
+}
+
+// ---- Saving -----------------------------------------------------------------
+
+void GameDatas::SaveDatas() {
+    if (!m_dirty) return;
+    bool written = true;
+    if (m_dataLoaded) written = SaveRecord();
+    written = SavePreferences() && written;
+    m_dirty = !written;  // a failed write is retried at the next save point
+}
+
+bool GameDatas::SaveRecord() {
+    const std::string bytes = SaveFile::Encode(m_savedDatas.ToJson());
+    if (engine::FileResult result = engine::WriteFileAtomically(savePath(), bytes); !result) {
+        engine::Log::Error("cannot write the saved game: " + result.error);
+        return false;
+    }
+    return true;
+}
+
+bool GameDatas::SavePreferences() {
+    m_prefs.SetInt(PlayerPrefKey::SoundActive, m_playerPrefDatas.soundActive ? 1 : 0);
+    m_prefs.SetInt(PlayerPrefKey::VibrationActive, m_playerPrefDatas.vibrationActive ? 1 : 0);
+    m_prefs.SetFloat(PlayerPrefKey::MusicVolume, m_playerPrefDatas.musicVolume);
+    m_prefs.SetFloat(PlayerPrefKey::SfxVolume, m_playerPrefDatas.sfxVolume);
+    m_prefs.SetInt(PlayerPrefKey::FirstTimeOEPopup, m_playerPrefDatas.firstTimeOEPopup ? 1 : 0);
+    return m_prefs.Save();
+}
+
+void GameDatas::LoadSettings() {
+    isSoundActive(m_playerPrefDatas.soundActive);
+    musicVolume(m_playerPrefDatas.musicVolume);
+    sfxVolume(m_playerPrefDatas.sfxVolume);
+    m_dirty = false;
+}
+
+// ---- Preferences ------------------------------------------------------------
+
+void GameDatas::isSoundActive(bool v) {
+    Set(m_playerPrefDatas.soundActive, v);
+    m_assets.audioMixer.SetFloat("Master", v ? 0.0f : engine::AudioMixer::kSilentDb);
+}
+
+void GameDatas::musicVolume(float v) {
+    Set(m_playerPrefDatas.musicVolume, v);
+    m_assets.audioMixer.SetFloat("Music", v * 80.0f - 80.0f);
+}
+
+void GameDatas::sfxVolume(float v) {
+    Set(m_playerPrefDatas.sfxVolume, v);
+    m_assets.audioMixer.SetFloat("Sfx", v * 80.0f - 80.0f);
+}
+
+// ---- Computed values --------------------------------------------------------
+
+float GameDatas::WinRate() const {
+    const auto won = static_cast<float>(m_savedDatas.gameWonCount);
+    const auto lost = static_cast<float>(m_savedDatas.gameLostCount);
+    float played = won + lost;
+    if (played == 0.0f) played = 1.0f;
+    return std::round(100.0f * won / played);  // default rounding: ties to even
+}
+
+std::uint64_t GameDatas::playerWorldRank() const {
+    const SavedDatas& r = m_savedDatas;
+    const float v = m_config.game.baseWorldRankIncrementValue;
+    const auto levelsLeft =
+        static_cast<float>(std::max<std::int64_t>(0, 100 - std::int64_t{r.totalLevelDoneCount}));
+    const float s =
+        v * Remaining(m_assets.unlockableBagScriptableArray.size(), SizeOf(r.unlockedBags)) +
+        v * Remaining(m_assets.unlockableBoardScriptableArray.size(), SizeOf(r.unlockedBoards)) +
+        v * Remaining(m_assets.unlockableCharacterScriptableArray.size(), SizeOf(r.unlockedCharacters)) +
+        v * Remaining(m_assets.unlockableFxScriptableArray.size(), SizeOf(r.unlockedFxs)) +
+        v * Remaining(m_assets.federationInfos.size(), SizeOf(r.federationDefeated)) * 8.0f +
+        v * Remaining(m_assets.nationInfos.size(), SizeOf(r.nationsDefeated)) * 16.0f + v * levelsLeft * 4.0f;
+    if (!(s > 0.0f)) return 1;  // also catches NaN
+    const float rank = s * (s * (s * s));
+    constexpr float kTwoTo64 = 18446744073709551616.0f;
+    if (!(rank < kTwoTo64)) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(rank);
+}
+
+std::int32_t GameDatas::contentUnlockedCount() const {
+    const SavedDatas& r = m_savedDatas;
+    const std::size_t total = SizeOf(r.unlockedBags) + SizeOf(r.unlockedBoards) +
+                              SizeOf(r.unlockedCharacters) + SizeOf(r.unlockedFxs);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(total) - 4);
+}
+
+std::int32_t GameDatas::MissionIndex(const SavedDatas::BoolList& clear,
+                                     const std::vector<std::int32_t>& goals) {
+    if (!clear) return 0;
+    const auto firstOpen = std::find(clear->begin(), clear->end(), false);
+    if (firstOpen == clear->end()) return 0;
+    const auto index = static_cast<std::size_t>(firstOpen - clear->begin());
+    const std::size_t lastGoal = goals.empty() ? 0 : goals.size() - 1;
+    return static_cast<std::int32_t>(std::min(index, lastGoal));
+}
+
+std::int32_t GameDatas::gameWonCurrentMissionIndex() const {
+    return MissionIndex(m_savedDatas.gameWonMissionClearArray, m_config.game.gameWonMissionGoalArray);
+}
+std::int32_t GameDatas::throwCountCurrentMissionIndex() const {
+    return MissionIndex(m_savedDatas.throwCountMissionClearArray, m_config.game.throwCountMissionGoalArray);
+}
+std::int32_t GameDatas::cornholeCountCurrentMissionIndex() const {
+    return MissionIndex(m_savedDatas.cornholeCountMissionClearArray,
+                        m_config.game.cornholeCountMissionGoalArray);
+}
+std::int32_t GameDatas::totalScoreCurrentMissionIndex() const {
+    return MissionIndex(m_savedDatas.totalScoreMissionClearArray, m_config.game.totalScoreMissionGoalArray);
+}
+std::int32_t GameDatas::tournamentDoneCountCurrentMissionIndex() const {
+    return MissionIndex(m_savedDatas.tournamentDoneCountMissionClearArray,
+                        m_config.game.tournamentDoneCountMissionGoalArray);
+}
+std::int32_t GameDatas::contentUnlockedCountCurrentMissionIndex() const {
+    return MissionIndex(m_savedDatas.contentUnlockedCountMissionClearArray,
+                        m_config.game.contentUnlockedCountMissionGoalArray);
+}
+
+// ---- Gifts ------------------------------------------------------------------
+
+bool GameDatas::hasDailyGiftAvailable() const {
+    return UtcClock::WholeDaysBetween(m_savedDatas.lastDailyGiftDate, UtcClock::utcTime()) >= 1;
+}
+
+bool GameDatas::hasDailyVipGiftAvailable() const {
+    return UtcClock::WholeDaysBetween(m_savedDatas.lastDailyVIPGiftDate, UtcClock::utcTime()) >= 1;
+}
+
+bool GameDatas::hasWeeklyVipGiftAvailable() const {
+    return UtcClock::WholeDaysBetween(m_savedDatas.lastWeeklyVIPGiftDate, UtcClock::utcTime()) >= 7 &&
+           HasWeeklyVipUnlockableContentRemaining();
+}
+
+const std::vector<std::int32_t>* GameDatas::UnlockedList(UnlockableContentType type) const {
+    const SavedDatas::IndexList* list = nullptr;
+    switch (type) {
+        case UnlockableContentType::BOARD:
+            list = &m_savedDatas.unlockedBoards;
+            break;
+        case UnlockableContentType::CHARACTER:
+            list = &m_savedDatas.unlockedCharacters;
+            break;
+        case UnlockableContentType::FX:
+            list = &m_savedDatas.unlockedFxs;
+            break;
+        default:
+            list = &m_savedDatas.unlockedBags;
+            break;  // as GameAssets::Catalogue reads other kinds
+    }
+    return *list ? &**list : nullptr;
+}
+
+bool GameDatas::HasWeeklyVipUnlockableContentRemaining() const {
+    for (const UnlockableContentScriptable* item : m_assets.onWeeklyVIPUnlockableContentScriptableArray) {
+        if (item == nullptr) continue;
+        const auto& catalogue = m_assets.Catalogue(item->contentType);
+        const auto found =
+            std::find_if(catalogue.begin(), catalogue.end(),
+                         [item](const UnlockableContentScriptable& entry) { return &entry == item; });
+        if (found == catalogue.end()) continue;  // not a catalogue item: cannot be unlocked
+        const auto index = static_cast<std::int32_t>(found - catalogue.begin());
+        const std::vector<std::int32_t>* unlocked = UnlockedList(item->contentType);
+        if (unlocked == nullptr || !Contains(*unlocked, index)) return true;
+    }
+    return false;
+}
+
+UtcDateTime GameDatas::lastDailyGiftDate() const {
+    return UtcClock::ConvertTimeStampToDateTime(m_savedDatas.lastDailyGiftDate);
+}
+UtcDateTime GameDatas::lastDailyVipGiftDate() const {
+    return UtcClock::ConvertTimeStampToDateTime(m_savedDatas.lastDailyVIPGiftDate);
+}
+UtcDateTime GameDatas::lastWeeklyVipGiftDate() const {
+    return UtcClock::ConvertTimeStampToDateTime(m_savedDatas.lastWeeklyVIPGiftDate);
+}
+
+void GameDatas::UpdateLastDailyGiftDate() {
+    Set(m_savedDatas.lastDailyGiftDate, UtcClock::utcTime());
+}
+void GameDatas::UpdateLastDailyVipGiftDate() {
+    Set(m_savedDatas.lastDailyVIPGiftDate, UtcClock::utcTime());
+}
+void GameDatas::UpdateLastWeeklyVipGiftDate() {
+    Set(m_savedDatas.lastWeeklyVIPGiftDate, UtcClock::utcTime());
+}
+
+}  // namespace Vantor

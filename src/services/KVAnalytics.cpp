@@ -1,0 +1,59 @@
+#include "services/KVAnalytics.h"
+
+#include "engine/platform/WallClock.h"
+#include "services/ServiceJournal.h"
+
+namespace Kelvo {
+namespace {
+
+std::vector<AnalyticsEvent>& Events() {
+    static std::vector<AnalyticsEvent> events;
+    return events;
+}
+
+ServiceJournal& Journal() {
+    static ServiceJournal journal("analytics.jsonl");
+    return journal;
+}
+
+void Record(AnalyticsEvent event) {
+    nlohmann::ordered_json line;
+    line["kind"] = event.kind;
+    if (event.status) line["status"] = KVAnalytics::StatusName(*event.status);
+    line["name"] = event.name;
+    line["value"] = event.value;
+    Journal().Append(event.utcSeconds, line);
+    Events().push_back(std::move(event));
+}
+
+}  // namespace
+
+void KVAnalytics::NewDesignEvent(const std::string& eventId, float eventValue) {
+    Record({engine::WallClock::UtcSeconds(), "design", eventId, eventValue, std::nullopt});
+}
+
+void KVAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& prog01,
+                                      std::int32_t score) {
+    Record({engine::WallClock::UtcSeconds(), "progression", prog01, static_cast<double>(score), status});
+}
+
+const char* KVAnalytics::StatusName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
+    }
+    return "Unknown";
+}
+
+const std::vector<AnalyticsEvent>& KVAnalytics::Recorded() {
+    return Events();
+}
+void KVAnalytics::ClearRecorded() {
+    Events().clear();
+}
+
+}  // namespace Kelvo

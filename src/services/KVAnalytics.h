@@ -1,0 +1,37 @@
+#pragma once
+// Analytics events, recorded locally: each event is kept in memory (for tests
+// and the debug tools) and appended as one JSON line to
+// <data folder>/analytics.jsonl:
+//   {"time":"2024-05-01T12:00:00Z","kind":"design","name":"Main menu reach","value":0}
+//   {"time":"…","kind":"progression","status":"Complete","name":"3","value":-1}
+// Fire-and-forget: nothing is returned and nothing fails. Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelvo {
+
+enum class ProgressionStatus : std::int32_t { Start = 1, Complete = 2, Fail = 3 };
+
+struct AnalyticsEvent {
+    std::int64_t utcSeconds = 0;
+    std::string kind;                         // "design" or "progression"
+    std::string name;                         // design event id, or the progression's prog01 text
+    double value = 0.0;                       // design value, or the progression score
+    std::optional<ProgressionStatus> status;  // progression events only
+};
+
+class KVAnalytics {
+  public:
+    static void NewDesignEvent(const std::string& eventId, float eventValue);
+    static void NewProgressionEvent(ProgressionStatus status, const std::string& prog01, std::int32_t score);
+
+    // "Start", "Complete", "Fail" (also the text written to the file).
+    static const char* StatusName(ProgressionStatus status);
+
+    static const std::vector<AnalyticsEvent>& Recorded();
+    static void ClearRecorded();
+};
+
+}  // namespace Kelvo

@@ -1,0 +1,43 @@
+#include "services/KVAttribution.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/WallClock.h"
+#include "services/ServiceJournal.h"
+#include "services/ServicesSettings.h"
+
+namespace Kelvo {
+namespace {
+
+std::vector<AttributionEvent>& Events() {
+    static std::vector<AttributionEvent> events;
+    return events;
+}
+
+ServiceJournal& Journal() {
+    static ServiceJournal journal("attribution.jsonl");
+    return journal;
+}
+
+}  // namespace
+
+void KVAttribution::trackEvent(const std::string& token) {
+    if (!ServicesSettings::IsValidToken(token)) {
+        engine::Log::Warning("KVAttribution - invalid token \"" + token + "\"; event not sent");
+        return;
+    }
+    const std::int64_t now = engine::WallClock::UtcSeconds();
+    nlohmann::ordered_json line;
+    line["kind"] = "attribution";
+    line["token"] = token;
+    Journal().Append(now, line);
+    Events().push_back({now, token});
+}
+
+const std::vector<AttributionEvent>& KVAttribution::Recorded() {
+    return Events();
+}
+void KVAttribution::ClearRecorded() {
+    Events().clear();
+}
+
+}  // namespace Kelvo

@@ -1,0 +1,89 @@
+#pragma once
+// Ad mediation, simulated locally. No interstitial or banner is ever shown;
+// rewarded videos are requests that a presenter (the in-game full-screen
+// placeholder, added by the UI) plays and completes.
+//
+// Rewarded flow:
+//   ShowRewarded(callback, placement) only queues the request: the callback is
+//   never called inside it. The next Update() (called every frame by the
+//   services component) starts the request:
+//     - not ready (IsRewardedReady() false): it completes with false;
+//     - a presenter is set: the presenter receives the request and completes it
+//       later (on any frame) with RewardedRequest::Complete;
+//     - no presenter: it completes with the settings' "rewardedResult".
+//   A completed request is reported by the Update that sees it completed (the
+//   same Update when it completed during it): the callback gets its result
+//   exactly once, then Callbacks::OnRewardedAdClosed is raised.
+//   A ShowRewarded while another request is pending is refused: its callback
+//   gets false on the next Update, and no closed notice is raised for it.
+// Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace Kelvo {
+
+struct ServicesSettings;
+
+// What the mediation reports about a closed rewarded ad.
+struct AdInfo {
+    double Revenue = 0.0;  // US dollars; the local placeholder earns nothing
+    std::string NetworkName;
+    std::string AdUnitIdentifier;
+    std::string Placement;
+};
+
+// One rewarded-video request, as handed to the presenter.
+class RewardedRequest {
+  public:
+    explicit RewardedRequest(std::string placement) : m_placement(std::move(placement)) {}
+
+    const std::string& placement() const { return m_placement; }
+    // Ends the video: `rewarded` is true when the player watched it to the end.
+    // Only the first call counts; the result is reported by KVMediation::Update.
+    void Complete(bool rewarded);
+    bool completed() const { return m_completed; }
+    bool rewarded() const { return m_rewarded; }
+
+  private:
+    std::string m_placement;
+    bool m_completed = false;
+    bool m_rewarded = false;
+};
+
+class KVMediation {
+  public:
+    struct Callbacks {
+        static inline engine::Event<const AdInfo&> OnRewardedAdClosed;
+    };
+    // Receives a started request; must complete it eventually.
+    using Presenter = std::function<void(const std::shared_ptr<RewardedRequest>&)>;
+
+    static constexpr const char* kNetworkName = "KelvoLocal";
+    static constexpr const char* kRewardedAdUnit = "kelvo-local-rewarded";
+
+    static bool IsInterstitialReady();  // follows the rewarded state: no interstitial ever shows
+    static bool IsRewardedReady();
+    static bool IsAdNetworkInitialized();
+    static bool IsNetworkReachable();
+    static void SetRewardedReady(bool ready);
+    static void SetAdNetworkInitialized(bool initialized);
+    static void SetNetworkReachable(bool reachable);
+
+    static void ShowRewarded(std::function<void(bool)> rewardedCallback, std::string placementName);
+    // Starts and reports requests; called once per frame.
+    static void Update();
+    // True from ShowRewarded until the request's report.
+    static bool IsShowingRewarded();
+    // The presenter stays set until replaced (an empty function removes it) or
+    // until Configure; the UI sets it after the layer has started.
+    static void SetPresenter(Presenter presenter);
+
+    // Takes the ad state from the settings, drops every request and the
+    // presenter (KelvoSDK::Initialize and Shutdown).
+    static void Configure(const ServicesSettings& settings);
+};
+
+}  // namespace Kelvo

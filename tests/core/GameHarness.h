@@ -1,0 +1,108 @@
+#pragma once
+// Runs the real init and main scenes headless on a scratch data folder, for
+// scenario tests of the application spine.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/AppEnvironment.h"
+#include "core/ApplicationManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
+#include "scenes/GameScenes.h"
+#include "services/KVAnalytics.h"
+#include "services/KVAttribution.h"
+#include "services/KelvoSDK.h"
+
+namespace coretest {
+
+class GameHarness {
+public:
+    // A run on `folder` (the data folder and the preferences file); a second
+    // harness on the same folder is the next launch of the same installation.
+    explicit GameHarness(std::filesystem::path folder, std::vector<std::pair<std::string, std::string>> remote = {},
+                         std::filesystem::path content = CORNHOLE_CONTENT_DIR)
+        : m_folder(std::move(folder)), m_prefs(std::make_unique<engine::Preferences>(m_folder / "prefs.json")) {
+        engine::Random::InitState(1);
+        m_environment = {std::move(content), m_folder, m_prefs.get(), std::move(remote)};
+        Kelvo::KVAnalytics::ClearRecorded();
+        Kelvo::KVAttribution::ClearRecorded();
+    }
+    ~GameHarness() {
+        m_runtime.reset();
+        Kelvo::KelvoSDK::Shutdown();
+    }
+
+    // Builds the first scene (the init scene unless told) and runs `frames`
+    // frames: five are enough for the main scene to be up.
+    void Boot(int frames = 5, int firstScene = 0) {
+        m_runtime = std::make_unique<engine::Runtime>();
+        Vantor::Scenes::RegisterGameScenes(*m_runtime, m_environment);
+        m_runtime->LoadSceneNow(firstScene);
+        Frames(frames);
+    }
+    void Frames(int count) { m_runtime->RunFrames(static_cast<std::uint64_t>(count)); }
+    void Seconds(double seconds) { m_runtime->RunSeconds(seconds); }
+    engine::Runtime& runtime() { return *m_runtime; }
+    void Quit() { m_runtime->Shutdown(); }
+
+    std::filesystem::path savePath() const { return m_folder / "product.sav"; }
+    engine::Preferences& prefs() { return *m_prefs; }
+    // Each atomic save replaces the file, so its inode tells one write from the next.
+    std::optional<ino_t> saveInode() const {
+        struct stat info {};
+        if (::stat(savePath().c_str(), &info) != 0) return std::nullopt;
+        return info.st_ino;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<engine::Preferences> m_prefs;
+    Vantor::AppEnvironment m_environment;
+    std::unique_ptr<engine::Runtime> m_runtime;
+};
+
+// A copy of the authored content with one value of game_config.json replaced
+// (a JSON pointer such as "/application/enableAds").
+inline std::filesystem::path ContentWith(const std::filesystem::path& into, const std::string& pointer,
+                                         const nlohmann::json& value) {
+    std::filesystem::copy(CORNHOLE_CONTENT_DIR, into, std::filesystem::copy_options::recursive);
+    std::ifstream in(into / "game_config.json");
+    nlohmann::json config = nlohmann::json::parse(in);
+    config[nlohmann::json::json_pointer(pointer)] = value;
+    std::ofstream(into / "game_config.json") << config.dump(2);
+    return into;
+}
+
+// Counts the writes of the save file, checked once per frame.
+class SaveWriteCounter {
+public:
+    explicit SaveWriteCounter(GameHarness& game) : m_game(game), m_last(game.saveInode()) {}
+    // Runs frames one by one and returns the frame offsets (1-based) at which a write happened.
+    std::vector<int> RunFrames(int count) {
+        std::vector<int> writes;
+        for (int i = 1; i <= count; ++i) {
+            m_game.Frames(1);
+            auto now = m_game.saveInode();
+            if (now != m_last) writes.push_back(i);
+            m_last = now;
+        }
+        return writes;
+    }
+
+private:
+    GameHarness& m_game;
+    std::optional<ino_t> m_last;
+};
+
+}  // namespace coretest
