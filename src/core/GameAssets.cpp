@@ -163,7 +163,8 @@ bool GameAssets::LoadFromFile(const std::filesystem::path& path) {
         return false;
     }
 
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& item : root.items()) {
+        const std::string& key = item.key();
         const bool known =
             std::ranges::find(kCatalogueKeys, key) != kCatalogueKeys.end() ||
             std::ranges::any_of(lists, [&](const auto& entry) { return key == entry.first; }) ||

@@ -38,7 +38,7 @@ void RepairIndexList(SavedDatas::IndexList& list, std::size_t count) {
     if (!list) list.emplace();
     std::unordered_set<std::int32_t> seen;
     std::erase_if(*list, [&](std::int32_t index) {
-        return (count > 0 && !InRange(index, count)) ;
+        return (count > 0 && !InRange(index, count)) || !seen.insert(index).second;
     });
 }
 
@@ -240,7 +240,7 @@ float GameDatas::WinRate() const {
     const auto lost = static_cast<float>(m_savedDatas.gameLostCount);
     float played = won + lost;
     if (played == 0.0f) played = 1.0f;
-    return std::round(100.0f * won / played);  // default rounding: ties to even
+    return std::nearbyint(100.0f * won / played);  // current rounding mode: ties to even
 }
 
 std::uint64_t GameDatas::playerWorldRank() const {

@@ -130,7 +130,9 @@ bool ServicesSettings::ApplyJson(std::string_view text, std::string_view source)
         return false;
     }
     const std::vector<Field> fields = Fields(*this);
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& item : root.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         if (key == "levelMilestoneTokens") {
             ApplyMilestones(value, key, levelMilestoneTokens, source);
             continue;

@@ -7,9 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "data/SavedDatas.h"
+
+namespace Vantor {
+// Failures show the record as its JSON text instead of raw bytes.
+inline void PrintTo(const SavedDatas& record, std::ostream* out) { *out << record.ToJson(); }
+}  // namespace Vantor
 
 namespace Vantor::Testing {
 
