@@ -203,6 +203,7 @@ void Runtime::RunFixedSteps(double scaledDelta) {
         m_time.inFixedTimeStep = true;
         m_time.deltaTime = static_cast<float>(step);
         ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        stage(FrameStage::AfterFixedStep).Invoke();
         m_time.inFixedTimeStep = false;
         m_time.deltaTime = frameDelta;
         RunStarts();
@@ -219,11 +220,15 @@ void Runtime::Frame(double realDeltaSeconds) {
     m_time.unscaledTime += unscaled;
     m_time.time += scaled;
 
+    stage(FrameStage::Input).Invoke();
     RunStarts();
     RunFixedSteps(scaled);
     ForEachLiveComponent([](Component& c) { c.Update(); });
     m_coroutines.RunFramePass();
+    stage(FrameStage::AfterUpdate).Invoke();
     ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    stage(FrameStage::AfterLateUpdate).Invoke();
+    stage(FrameStage::Draw).Invoke();
     m_coroutines.RunEndOfFramePass();
     ProcessDestruction();
     ProcessSceneLoad();

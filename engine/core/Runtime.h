@@ -2,12 +2,16 @@
 // The running game world: objects and components, scenes, frame time and
 // timed sequences, stepped one frame at a time.
 //
-// Frame order (Frame()): advance time → Start for new components → fixed steps
-// from the accumulator (FixedUpdate) → Update → timed sequences → LateUpdate →
-// end-of-frame sequences → deferred destruction → pending scene load.
+// Frame order (Frame()): advance time → [Input] → Start for new components →
+// fixed steps from the accumulator (FixedUpdate, then [AfterFixedStep] once per
+// step) → Update → timed sequences → [AfterUpdate] → LateUpdate → [AfterLateUpdate]
+// → [Draw] → end-of-frame sequences → deferred destruction → pending scene load.
+// The bracketed stages are where engine systems that know nothing of
+// components (input, physics, tweens, camera brain, renderer) plug in.
 // Exactly one Runtime exists at a time; Runtime::Current() names it and the
 // static accessors (Time, Ref, GameObject::Create) go through it.
 // Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/CoroutineScheduler.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
@@ -25,6 +30,8 @@ namespace engine {
 
 class Component;
 class GameObject;
+
+enum class FrameStage { Input, AfterFixedStep, AfterUpdate, AfterLateUpdate, Draw, Count };
 
 class Runtime {
 public:
@@ -72,6 +79,11 @@ public:
     void RunFrames(std::uint64_t frames);
     void RunSeconds(double seconds);
 
+    // Engine systems subscribe to a stage of every frame; the handler runs for
+    // as long as the returned token lives. Handlers of one stage run in
+    // subscription order.
+    Event<>& stage(FrameStage which) { return m_stages[static_cast<std::size_t>(which)]; }
+
     // Application notices.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return m_paused; }
@@ -118,6 +130,8 @@ private:
     std::map<int, SceneEntry> m_scenes;
     int m_activeScene = 0;
     std::optional<int> m_pendingScene;
+
+    std::array<Event<>, static_cast<std::size_t>(FrameStage::Count)> m_stages;
 
     bool m_paused = false;
     bool m_quitRequested = false;

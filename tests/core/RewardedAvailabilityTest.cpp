@@ -46,7 +46,9 @@ TEST_P(RewardedAvailability, FollowsTheAdStateAndAnnouncesOnlyChanges) {
     } else {
         EXPECT_TRUE(announced.empty());  // a first "unavailable" is no news
     }
-    if (c.log) EXPECT_TRUE(logs.Has(engine::LogLevel::Info, c.log));
+    if (c.log) {
+        EXPECT_TRUE(logs.Has(engine::LogLevel::Info, c.log));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -174,3 +174,29 @@ TEST(Time, LongFramesAreClamped) {
     runtime.Frame(10.0);
     EXPECT_NEAR(engine::Time::unscaledDeltaTime(), 1.0f / 3.0f, 1e-6);
 }
+
+TEST(Lifecycle, EngineStagesRunBetweenTheComponentHooks) {
+    Journal journal;
+    Runtime runtime;
+    runtime.timeState().fixedDeltaTime = 1.0f / 60.0f;
+    auto* rec = GameObject::Create("a")->AddComponent<Recorder>(journal, "a");
+    rec->logUpdates = true;
+    std::vector<engine::Subscription> tokens;
+    const std::pair<engine::FrameStage, const char*> stages[] = {
+        {engine::FrameStage::Input, "Input"},
+        {engine::FrameStage::AfterFixedStep, "AfterFixedStep"},
+        {engine::FrameStage::AfterUpdate, "AfterUpdate"},
+        {engine::FrameStage::AfterLateUpdate, "AfterLateUpdate"},
+        {engine::FrameStage::Draw, "Draw"}};
+    for (const auto& entry : stages) {
+        const char* name = entry.second;
+        tokens.push_back(runtime.stage(entry.first).Subscribe([&journal, name] { journal.push_back(name); }));
+    }
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "Input", "a.Start", "AfterFixedStep", "a.Update",
+                                "AfterUpdate", "a.LateUpdate", "AfterLateUpdate", "Draw"}));
+    tokens.clear();
+    journal.clear();
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(journal, (Journal{"a.Update", "a.LateUpdate"}));
+}
