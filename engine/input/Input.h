@@ -1,0 +1,60 @@
+#pragma once
+// Touches, keys and axes as the game reads them during a frame.
+//
+// The touch list is rebuilt once per frame (FrameStage::Input) from the
+// platform events of that frame: each finger appears once, with the phase it
+// reached. A finger that goes down and up within one frame is reported as
+// Began in that frame and Ended in the next, so a tap is never lost. Positions
+// are window pixels with the origin at the bottom-left corner and y up.
+//
+// On desktop the left mouse button is finger 0; touches from a real touch
+// screen keep their own ids and are never reported twice. Tests feed
+// scripted events with the Inject functions, which go through the same path.
+// Main thread only.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    std::int64_t fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};       // window pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};  // since the previous frame
+};
+
+enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, F12 };
+
+class Input {
+  public:
+    static int touchCount();
+    // The i-th touch of this frame, 0 <= i < touchCount().
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    // Keys: held now, pressed this frame, released this frame.
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    // "Horizontal" (left/right, A/D) and "Vertical" (down/up, S/W): -1, 0 or 1.
+    static float GetAxisRaw(std::string_view axis);
+    // The platform back action (Escape on desktop) happened this frame.
+    static bool backPressed();
+
+    // Scripted input: queued like platform events and applied at the next
+    // frame's input stage.
+    static void InjectFingerDown(std::int64_t fingerId, glm::vec2 position);
+    static void InjectFingerMove(std::int64_t fingerId, glm::vec2 position);
+    static void InjectFingerUp(std::int64_t fingerId, glm::vec2 position);
+    static void InjectKey(Key key, bool down);
+
+    // Forgets every touch and key (scene reset, tests, application pause).
+    static void Reset();
+};
+
+}  // namespace engine
