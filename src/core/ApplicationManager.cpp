@@ -15,6 +15,7 @@
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
 #include "services/KVMediation.h"
+#include "services/KelvoSDK.h"
 
 namespace Vantor {
 namespace {
@@ -34,16 +35,31 @@ ApplicationManager::~ApplicationManager() {
     if (g_singleton == this) g_singleton = nullptr;
 }
 
-ApplicationManager* ApplicationManager::singleton() { return g_singleton; }
-GameConfig& ApplicationManager::config() { return *Live().m_gameConfig; }
-GameAssets& ApplicationManager::assets() { return *Live().m_gameAssets; }
-GameDatas& ApplicationManager::datas() { return *Live().m_gameDatas; }
-const engine::Culture& ApplicationManager::currentCulture() { return Live().m_currentCulture; }
-bool ApplicationManager::utcInitialized() { return g_singleton && g_singleton->m_utcInitialized; }
-float ApplicationManager::timeBeforeSave() { return g_singleton ? g_singleton->m_timeBeforeSave : 0.0f; }
+ApplicationManager* ApplicationManager::singleton() {
+    return g_singleton;
+}
+GameConfig& ApplicationManager::config() {
+    return *Live().m_gameConfig;
+}
+GameAssets& ApplicationManager::assets() {
+    return *Live().m_gameAssets;
+}
+GameDatas& ApplicationManager::datas() {
+    return *Live().m_gameDatas;
+}
+const engine::Culture& ApplicationManager::currentCulture() {
+    return Live().m_currentCulture;
+}
+bool ApplicationManager::utcInitialized() {
+    return g_singleton && g_singleton->m_utcInitialized;
+}
+float ApplicationManager::timeBeforeSave() {
+    return g_singleton ? g_singleton->m_timeBeforeSave : 0.0f;
+}
 
 Scene::ASceneManager* ApplicationManager::currentSceneManager() {
-    return g_singleton ? static_cast<Scene::ASceneManager*>(g_singleton->m_currentSceneManager.Get()) : nullptr;
+    return g_singleton ? static_cast<Scene::ASceneManager*>(g_singleton->m_currentSceneManager.Get())
+                       : nullptr;
 }
 
 void ApplicationManager::SetCurrentSceneManager(Scene::ASceneManager* manager) {
@@ -115,8 +131,8 @@ void ApplicationManager::ApplyFrameRate() {
 void ApplicationManager::CheckCulture() {
     const std::string language = engine::Cultures::DeviceLanguageEnglishName();
     m_currentCulture = engine::Cultures::Choose(language, engine::Cultures::InDeviceOrder());
-    engine::Log::Info("Culture: " + (m_currentCulture.isInvariant() ? std::string("invariant")
-                                                                     : m_currentCulture.name()));
+    engine::Log::Info("Culture: " +
+                      (m_currentCulture.isInvariant() ? std::string("invariant") : m_currentCulture.name()));
 }
 
 // ---- frame, pause, quit ------------------------------------------------------
@@ -131,7 +147,7 @@ void ApplicationManager::OnApplicationPause(bool paused) {
     if (g_singleton != this) return;
     engine::Log::Info(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
     if (paused) {
-        // The stamp lets the next resume measure the time since this moment.
+        // The stamp closes the foreground stretch that the next resume adds to the play time.
         m_gameDatas->lastApplicationQuitTime(utcTime());
         m_gameDatas->SaveDatas();
     } else if (m_utcInitialized) {
@@ -151,7 +167,9 @@ void ApplicationManager::OnDestroy() {
     g_singleton = nullptr;
 }
 
-void ApplicationManager::Quit() { engine::Runtime::Current().Quit(); }
+void ApplicationManager::Quit() {
+    engine::Runtime::Current().Quit();
+}
 
 void ApplicationManager::SaveGameDatas() {
     if (!g_singleton) {
@@ -174,7 +192,8 @@ void ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
                            " is more than the balance " + std::to_string(before));
         return;
     }
-    const std::uint64_t after = sign < 0 ? before - value : before + value;  // adding wraps like the record type
+    const std::uint64_t after =
+        sign < 0 ? before - value : before + value;  // adding wraps like the record type
     (data.*set)(after);
     SaveGameDatas();
     Kelvo::KVAnalytics::NewDesignEvent(eventName, 0.0f);
@@ -182,14 +201,16 @@ void ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
 }
 
 void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
-    ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, 1, value, "SoftCurrency_in", onCoinsChange);
+    ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, 1, value, "SoftCurrency_in",
+                   onCoinsChange);
 }
 void ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
     ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, -1, value, "SoftCurrency_out",
                    onCoinsChange);
 }
 void ApplicationManager::AddHardCurrency(std::uint64_t value) {
-    ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, 1, value, "HardCurrency_in", onHardChange);
+    ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, 1, value, "HardCurrency_in",
+                   onHardChange);
 }
 void ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
     ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, -1, value, "HardCurrency_out",
@@ -198,7 +219,9 @@ void ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
 
 // ---- rewarded videos -------------------------------------------------------
 
-bool ApplicationManager::isAdsEnabled() { return config().application.enableAds; }
+bool ApplicationManager::isAdsEnabled() {
+    return config().application.enableAds;
+}
 
 bool ApplicationManager::canWatchRewardedVideo() {
     if (!isAdsEnabled()) {
@@ -242,24 +265,27 @@ void ApplicationManager::CheckAppLaunchTimes() {
     else if (days > 1)
         data.consecutiveDaysLaunches(1);
     Live().m_utcInitialized = true;
+    Live().m_foregroundSince = now;
 }
 
 void ApplicationManager::CheckAppFocusTimes() {
-    datas().lastApplicationLaunchTime(utcTime());
-    AddPlayTime();
+    const std::uint32_t now = utcTime();
+    datas().lastApplicationLaunchTime(now);
+    AddPlayTime(Live().m_foregroundSince, datas().lastApplicationQuitTime());
+    Live().m_foregroundSince = now;
 }
 
-void ApplicationManager::AddPlayTime() {
+void ApplicationManager::AddPlayTime(std::uint32_t foregroundStart, std::uint32_t foregroundEnd) {
     engine::Preferences& prefs = *Live().m_environment.prefs;
-    if (!prefs.HasInt(kPlayTimeKey)) return;
-    const std::uint32_t since = datas().lastApplicationQuitTime();
-    const std::uint32_t now = utcTime();
-    // Never stamped (or a clock set back): nothing to add.
-    const std::int64_t minutes = (since == 0 || now < since) ? 0 : (now - since) / 60;
-    const std::int64_t sum =
-        std::min<std::int64_t>(prefs.GetInt(kPlayTimeKey) + minutes, std::numeric_limits<std::int32_t>::max());
-    prefs.SetInt(kPlayTimeKey, static_cast<std::int32_t>(sum));
-    if (sum >= Kelvo::AttributionTokens::PT1()) Kelvo::KVAttribution::trackEvent(Kelvo::AttributionTokens::PT1Token());
+    if (!prefs.HasInt(Kelvo::KelvoSDK::kPlayTimeKey)) return;
+    // An unknown start or a pause stamp older than it (a clock set back): nothing to add.
+    const bool known = foregroundStart != 0 && foregroundEnd >= foregroundStart;
+    const std::int64_t minutes = known ? (foregroundEnd - foregroundStart) / 60 : 0;
+    const std::int64_t sum = std::min<std::int64_t>(prefs.GetInt(Kelvo::KelvoSDK::kPlayTimeKey) + minutes,
+                                                    std::numeric_limits<std::int32_t>::max());
+    prefs.SetInt(Kelvo::KelvoSDK::kPlayTimeKey, static_cast<std::int32_t>(sum));
+    if (sum >= Kelvo::AttributionTokens::PT1())
+        Kelvo::KVAttribution::trackEvent(Kelvo::AttributionTokens::PT1Token());
 }
 
 }  // namespace Vantor

@@ -36,11 +36,9 @@ class ASceneManager;
 }
 
 class ApplicationManager : public engine::Component {
-public:
+  public:
     static constexpr float kSaveDelaySeconds = 1.5f;
     static constexpr double kRewardedPollSeconds = 1.5;
-    // Preference key of the accumulated play time, in minutes (owned by the services layer).
-    static constexpr std::string_view kPlayTimeKey = "playtime";
 
     explicit ApplicationManager(const AppEnvironment& environment);
     ~ApplicationManager() override;
@@ -89,7 +87,9 @@ public:
     static bool utcInitialized();
     // Launch bookkeeping: first launch stamp, consecutive-day count.
     static void CheckAppLaunchTimes();
-    // Resume bookkeeping: last return to the foreground, play time.
+    // Resume bookkeeping: last return to the foreground, play time. Play time
+    // counts the whole minutes spent in the foreground: from the launch (or the
+    // previous resume) to the pause stamped in lastApplicationQuitTime.
     static void CheckAppFocusTimes();
 
     void Awake() override;
@@ -99,11 +99,11 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-private:
+  private:
     static void ChangeCurrency(std::uint64_t (GameDatas::*get)() const, void (GameDatas::*set)(std::uint64_t),
                                std::int64_t sign, std::uint64_t value, const char* eventName,
                                engine::Event<std::uint64_t, std::uint64_t>& changed);
-    static void AddPlayTime();
+    static void AddPlayTime(std::uint32_t foregroundStart, std::uint32_t foregroundEnd);
     void CheckCulture();
     void OnGameDatasLoaded();
     engine::Coroutine LoadSequence();
@@ -119,6 +119,7 @@ private:
     engine::Subscription m_loadComplete;
     float m_timeBeforeSave = 0.0f;
     bool m_utcInitialized = false;
+    std::uint32_t m_foregroundSince = 0;  // when this process last came to the foreground
 };
 
 }  // namespace Vantor

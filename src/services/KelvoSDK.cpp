@@ -34,10 +34,10 @@ void KelvoSDK::Initialize(const ServicesSettings& settings, std::filesystem::pat
     state.dataFolder = std::move(dataFolder);
 
     state.firstConnection = !prefs.HasKey(kFirstSessionDoneKey);
-    if (state.firstConnection) {
-        prefs.SetInt(kFirstSessionDoneKey, 1);
-        prefs.Save();
-    }
+    const bool newCounter = !prefs.HasKey(kPlayTimeKey);
+    if (state.firstConnection) prefs.SetInt(kFirstSessionDoneKey, 1);
+    if (newCounter) prefs.SetInt(kPlayTimeKey, 0);
+    if (state.firstConnection || newCounter) prefs.Save();
 
     KVMediation::Configure(settings);
     const std::filesystem::path userRemoteFile =

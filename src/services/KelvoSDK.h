@@ -22,12 +22,15 @@ class KelvoSDK {
   public:
     // Preference key set at the end of the installation's first Initialize.
     static constexpr std::string_view kFirstSessionDoneKey = "kv_first_session_done";
+    // The installation's play time in whole minutes, created at 0 by the first
+    // Initialize; the application adds to it each time it returns to the foreground.
+    static constexpr std::string_view kPlayTimeKey = "playtime";
 
     // Starts the layer: keeps `settings` and `dataFolder` (where the event
     // files and the user override files live), decides the first-connection
-    // flag from `prefs` (the marker key is stored and saved at once; `prefs` is
-    // not kept), and loads the remote values: settings.remoteDefaults, then
-    // <dataFolder>/remote_config.json, then `remoteOverrides` (KEY, VALUE text
+    // flag from `prefs` (the marker key, and the play-time key when missing,
+    // are stored and saved at once; `prefs` is not kept), and loads the remote values:
+    // settings.remoteDefaults, then <dataFolder>/remote_config.json, then `remoteOverrides` (KEY, VALUE text
     // pairs from the command line). Calling it again restarts the layer.
     static void Initialize(const ServicesSettings& settings, std::filesystem::path dataFolder,
                            engine::Preferences& prefs,

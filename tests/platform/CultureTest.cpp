@@ -199,4 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"OnlyC", "C", kUnset, "C", "English"}),
     [](const ::testing::TestParamInfo<DeviceCase>& p) { return std::string(p.param.name); });
 
+TEST(DeviceOrderTest, PutsTheDeviceRegionFirstThenUsEnglish) {
+    struct Case {
+        std::optional<std::string> lang;
+        const char* language;  // what the game looks for
+        const char* expected;  // the culture it must find
+    };
+    const Case cases[] = {
+        {"fr_CA.UTF-8", "French", "fr-CA"},  // not the first French region in ICU's list
+        {"pt_BR", "Portuguese", "pt-BR"},
+        {"de_DE.UTF-8", "English", "en-US"},  // a language without a match falls back to US English
+        {std::nullopt, "English", "en-US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang.value_or("unset"));
+        testsupport::ScopedEnv env;
+        env.Set("LC_ALL", std::nullopt);
+        env.Set("LC_MESSAGES", std::nullopt);
+        env.Set("LANG", c.lang);
+        const std::vector<Culture> ordered = Cultures::InDeviceOrder();
+        EXPECT_EQ(ordered.size(), Cultures::SpecificCultures().size());
+        EXPECT_EQ(Cultures::Choose(c.language, ordered).name(), c.expected);
+    }
+}
+
 }  // namespace
