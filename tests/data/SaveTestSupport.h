@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixtures of the saved-data tests: a record whose every field holds a
 // value of its own (so a field written under another field's key shows up),
-// and a scratch folder removed at the end of the test.
+// the shared scratch folder, and whole-file readers and writers.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/SavedDatas.h"
+#include "support/TestFolders.h"
 
 namespace Vantor {
 // Failures show the record as its JSON text instead of raw bytes.
@@ -76,32 +77,7 @@ inline SavedDatas DistinctRecord() {
     return r;
 }
 
-// A fresh, empty folder for one test, removed with everything in it afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("cornhole_data_") + test->test_suite_name() + "_" + test->name() +
-                           "_" + std::to_string(::getpid()) + "_" + std::to_string(s_counter++);
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-  private:
-    static inline int s_counter = 0;
-    std::filesystem::path m_path;
-};
+using testsupport::ScratchFolder;
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
