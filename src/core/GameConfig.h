@@ -88,7 +88,9 @@ public:
     // Reads the authored values from a JSON file; absent fields keep their
     // defaults. A missing or malformed file, or a field of the wrong type, is
     // logged as an error and leaves the defaults in place (never throws).
-    // Returns false when the file could not be used at all.
+    // DifficultyDatasArray always ends with one usable row per difficulty (8),
+    // missing or broken rows taking the defaults. Returns false when the file
+    // could not be used at all.
     bool LoadFromFile(const std::filesystem::path& path);
 
     // Registers for the remote-configuration initialised notice; the remote
