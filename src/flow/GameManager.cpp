@@ -1,0 +1,258 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "core/ApplicationManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "services/AttributionTokens.h"
+#include "services/KVAttribution.h"
+
+namespace Vantor {
+
+namespace {
+
+constexpr UnlockableContentType kKinds[] = {UnlockableContentType::BAG, UnlockableContentType::BOARD,
+                                            UnlockableContentType::CHARACTER, UnlockableContentType::FX};
+
+bool IsKnownKind(UnlockableContentType type) {
+    return std::ranges::find(kKinds, type) != std::end(kKinds);
+}
+
+bool Contains(const std::vector<std::int32_t>& list, std::int32_t index) {
+    return std::ranges::find(list, index) != list.end();
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+    if (!isInstance()) return;
+    nbLevel = 1;
+    UnlockVIPContent();
+}
+
+std::int32_t GameManager::GetValueToRand(std::int32_t levelDifficulty) {
+    const auto& rows = ApplicationManager::config().game.DifficultyDatasArray;
+    if (levelDifficulty < 0 || static_cast<std::size_t>(levelDifficulty) >= kDifficultyCount ||
+        static_cast<std::size_t>(levelDifficulty) >= rows.size()) {
+        engine::Log::Error("GameManager - no throw weights for difficulty " +
+                           std::to_string(levelDifficulty));
+        return 0;
+    }
+    std::int32_t& sum = m_valueToRandByDifficulty[levelDifficulty];
+    if (sum == 0) {
+        const auto& weights = rows[static_cast<std::size_t>(levelDifficulty)].throwChance;
+        sum = std::accumulate(weights.begin(), weights.end(), 0);
+    }
+    return sum;
+}
+
+// ---- lookups ----------------------------------------------------------------
+
+const std::vector<UnlockableContentScriptable>& GameManager::GetUnlockableContentArray(
+    UnlockableContentType type) const {
+    return ApplicationManager::assets().Catalogue(type);
+}
+
+std::vector<std::int32_t>& GameManager::GetUnlockableContentSaveArray(UnlockableContentType type) {
+    GameDatas& datas = ApplicationManager::datas();
+    switch (type) {
+        case UnlockableContentType::BOARD:
+            return datas.unlockedBoards();
+        case UnlockableContentType::CHARACTER:
+            return datas.unlockedCharacters();
+        case UnlockableContentType::FX:
+            return datas.unlockedFxs();
+        case UnlockableContentType::BAG:
+        default:
+            return datas.unlockedBags();
+    }
+}
+
+const std::vector<std::int32_t>& GameManager::UnlockedList(UnlockableContentType type) const {
+    return const_cast<GameManager*>(this)->GetUnlockableContentSaveArray(type);
+}
+
+const UnlockableContentScriptable* GameManager::GetUnlockableContent(UnlockableContentType type,
+                                                                     std::int32_t index) const {
+    const auto& catalogue = GetUnlockableContentArray(type);
+    if (index < 0 || static_cast<std::size_t>(index) >= catalogue.size()) return nullptr;
+    return &catalogue[static_cast<std::size_t>(index)];
+}
+
+const UnlockableContentScriptable* GameManager::GetCurrentUnlockableContent(
+    UnlockableContentType type) const {
+    const GameDatas& datas = ApplicationManager::datas();
+    switch (type) {
+        case UnlockableContentType::BOARD:
+            return GetUnlockableContent(type, datas.selectedBoard());
+        case UnlockableContentType::CHARACTER:
+            return GetUnlockableContent(type, datas.selectedCharacter());
+        case UnlockableContentType::FX:
+            return GetUnlockableContent(type, datas.selectedFx());
+        case UnlockableContentType::BAG:
+            return GetUnlockableContent(type, datas.selectedBag());
+        default:
+            return GetUnlockableContent(UnlockableContentType::BAG, 0);
+    }
+}
+
+std::int32_t GameManager::GetContentIndex(const UnlockableContentScriptable& content) const {
+    const auto& catalogue = GetUnlockableContentArray(content.contentType);
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        if (&catalogue[i] == &content) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+bool GameManager::IsContentUnlocked(const UnlockableContentScriptable& content) {
+    return Contains(UnlockedList(content.contentType), GetContentIndex(content));
+}
+
+bool GameManager::IsContentUnlocked(UnlockableContentType type, std::int32_t index, ClaimType claimType) {
+    return claimType == ClaimType::RV || Contains(UnlockedList(type), index);
+}
+
+// ---- unlocking and equipping ------------------------------------------------
+
+bool GameManager::UnlockContent(UnlockableContentType type, std::int32_t index) {
+    if (!IsKnownKind(type) || GetUnlockableContent(type, index) == nullptr) {
+        engine::Log::Error("GameManager - cannot unlock item " + std::to_string(index) + " of kind " +
+                           std::to_string(static_cast<std::int32_t>(type)) + ": not in the catalogue");
+        return false;
+    }
+    std::vector<std::int32_t>& unlocked = GetUnlockableContentSaveArray(type);
+    if (Contains(unlocked, index)) return false;
+    unlocked.push_back(index);
+    ApplicationManager::datas().dirty(true);
+    if (type == UnlockableContentType::CHARACTER)
+        Kelvo::KVAttribution::trackEvent(Kelvo::AttributionTokens::UnlockCharacterToken());
+    return true;
+}
+
+bool GameManager::UnlockContent(const UnlockableContentScriptable& content) {
+    return UnlockContent(content.contentType, GetContentIndex(content));
+}
+
+void GameManager::SetCurrentUnlockableContent(UnlockableContentType type, std::int32_t index) {
+    GameDatas& datas = ApplicationManager::datas();
+    switch (type) {
+        case UnlockableContentType::BAG:
+            datas.selectedBag(index);
+            break;
+        case UnlockableContentType::BOARD:
+            datas.selectedBoard(index);
+            break;
+        case UnlockableContentType::CHARACTER:
+            datas.selectedCharacter(index);
+            break;
+        case UnlockableContentType::FX:
+            datas.selectedFx(index);
+            break;
+        default:
+            return;
+    }
+    if (EquipUnlockableContentAction.HasSubscribers()) EquipUnlockableContentAction.Invoke(type, index);
+}
+
+const UnlockableContentScriptable* GameManager::NextUnlockableContent(UnlockableContentType type) const {
+    const auto& catalogue = GetUnlockableContentArray(type);
+    const auto& unlocked = UnlockedList(type);
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        if (!Contains(unlocked, static_cast<std::int32_t>(i))) return &catalogue[i];
+    return catalogue.empty() ? nullptr : &catalogue.front();
+}
+
+const UnlockableContentScriptable* GameManager::NextVipUnlockableContent() {
+    const auto& weekly = ApplicationManager::assets().onWeeklyVIPUnlockableContentScriptableArray;
+    for (const UnlockableContentScriptable* item : weekly)
+        if (!IsContentUnlocked(*item)) return item;
+    return weekly.empty() ? nullptr : weekly.front();
+}
+
+bool GameManager::HasWeeklyVipUnlockableContentRemaining() {
+    const auto& weekly = ApplicationManager::assets().onWeeklyVIPUnlockableContentScriptableArray;
+    return std::ranges::any_of(
+        weekly, [&](const UnlockableContentScriptable* item) { return !IsContentUnlocked(*item); });
+}
+
+// ---- random draws -----------------------------------------------------------
+
+bool GameManager::IsEligibleForDraw(UnlockableContentType type, std::size_t index) const {
+    return GetUnlockableContentArray(type)[index].claimType == ClaimType::Shop &&
+           !Contains(UnlockedList(type), static_cast<std::int32_t>(index));
+}
+
+std::int32_t GameManager::RandomUnlockableContentRemainingCount(UnlockableContentType type) const {
+    std::int32_t count = 0;
+    for (std::size_t i = 0; i < GetUnlockableContentArray(type).size(); ++i)
+        if (IsEligibleForDraw(type, i)) ++count;
+    return count;
+}
+
+bool GameManager::HasRandomUnlockableContentRemaining() const {
+    return std::ranges::any_of(
+        kKinds, [&](UnlockableContentType t) { return RandomUnlockableContentRemainingCount(t) > 0; });
+}
+
+RandomUnlockableContent GameManager::SelectRandomUnlockableContent() const {
+    std::vector<UnlockableContentType> kinds;
+    for (UnlockableContentType t : kKinds)
+        if (RandomUnlockableContentRemainingCount(t) >= 1) kinds.push_back(t);
+    if (kinds.empty()) {
+        engine::Log::Error("GameManager - no shop item left to draw");
+        return {};
+    }
+    const auto pick = engine::Random::Range(0, static_cast<std::int32_t>(kinds.size()));
+    return SelectRandomUnlockableContent(kinds[static_cast<std::size_t>(pick)], 0);
+}
+
+RandomUnlockableContent GameManager::SelectRandomUnlockableContent(UnlockableContentType type,
+                                                                   std::int32_t count) const {
+    const std::int32_t remaining = RandomUnlockableContentRemainingCount(type);
+    if (count <= 0 || count > remaining) count = remaining;
+    if (count == 0) {
+        engine::Log::Error("GameManager - no shop item of kind " +
+                           std::to_string(static_cast<std::int32_t>(type)) + " left to draw");
+        return {};
+    }
+    // The (r + 1)-th eligible entry from the start of the catalogue.
+    std::int32_t r = engine::Random::Range(0, count);
+    const auto& catalogue = GetUnlockableContentArray(type);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        if (!IsEligibleForDraw(type, i)) continue;
+        if (r-- == 0) return {&catalogue[i], static_cast<std::int32_t>(i)};
+    }
+    return {};  // unreachable: count never exceeds the eligible entries
+}
+
+RandomUnlockableContent GameManager::UnlockRandomUnlockableContent(UnlockableContentType type,
+                                                                   std::int32_t count) {
+    RandomUnlockableContent drawn = SelectRandomUnlockableContent(type, count);
+    if (drawn.content) UnlockContent(type, drawn.index);
+    return drawn;
+}
+
+void GameManager::UnlockVIPContent() {
+    for (const UnlockableContentScriptable* item :
+         ApplicationManager::assets().onVIPBoughtUnlockableContentScriptableArray)
+        UnlockContent(*item);
+}
+
+void GameManager::UnlockAllContent() {
+    engine::Log::Info("unlock all content !!!");
+    GameDatas& datas = ApplicationManager::datas();
+    auto all = [&](UnlockableContentType type) {
+        std::vector<std::int32_t> indexes(GetUnlockableContentArray(type).size());
+        std::iota(indexes.begin(), indexes.end(), 0);
+        return indexes;
+    };
+    datas.unlockedBags(all(UnlockableContentType::BAG));
+    datas.unlockedBoards(all(UnlockableContentType::BOARD));
+    datas.unlockedCharacters(all(UnlockableContentType::CHARACTER));
+    datas.unlockedFxs(all(UnlockableContentType::FX));
+}
+
+}  // namespace Vantor

@@ -1,0 +1,103 @@
+#pragma once
+// The main scene's manager of play: the per-difficulty throw weight sums, the
+// input switch of the player's bag, the count of levels started, and the
+// unlockable items (which are unlocked and equipped, what to offer next, the
+// random draws of the shop and the daily gift). Reached through
+// Singleton<GameManager>::Instance(). Main thread only.
+//
+// Items are identified by kind and index in the kind's catalogue
+// (ApplicationManager::assets()); the unlocked lists and equipped indexes live
+// in the saved record (ApplicationManager::datas()), and every change marks it
+// dirty.
+#include <cstdint>
+#include <vector>
+
+#include "core/GameAssets.h"
+#include "engine/core/Event.h"
+#include "flow/Singleton.h"
+
+namespace Vantor {
+
+// An item drawn at random with its index in its kind's catalogue; content is
+// null when nothing could be drawn.
+struct RandomUnlockableContent {
+    const UnlockableContentScriptable* content = nullptr;
+    std::int32_t index = -1;
+};
+
+class GameManager : public Singleton<GameManager> {
+  public:
+    static constexpr std::size_t kDifficultyCount = 8;
+
+    // Raised after an item is equipped, with its kind and index.
+    static inline engine::Event<UnlockableContentType, std::int32_t> EquipUnlockableContentAction;
+
+    bool canInput = false;     // the player's bag may react to touches
+    std::int32_t nbLevel = 1;  // levels started in this run
+
+    // Registers the instance, then owns the items given from the first start.
+    void Awake() override;
+
+    // The sum of the throw weights of a difficulty (cached once non-zero); 0
+    // with an error log for a difficulty outside the eight.
+    std::int32_t GetValueToRand(std::int32_t levelDifficulty);
+
+    // ---- items ----
+    const std::vector<UnlockableContentScriptable>& GetUnlockableContentArray(
+        UnlockableContentType type) const;
+    // The live unlocked list of the kind (a kind outside the four reads as BAG).
+    std::vector<std::int32_t>& GetUnlockableContentSaveArray(UnlockableContentType type);
+    // The catalogue entry, or null when the index is outside the catalogue.
+    const UnlockableContentScriptable* GetUnlockableContent(UnlockableContentType type,
+                                                            std::int32_t index) const;
+    // The equipped item of the kind (null only for an empty catalogue).
+    const UnlockableContentScriptable* GetCurrentUnlockableContent(UnlockableContentType type) const;
+    // The position of the item in its own kind's catalogue, or -1.
+    std::int32_t GetContentIndex(const UnlockableContentScriptable& content) const;
+
+    bool IsContentUnlocked(const UnlockableContentScriptable& content);
+    // RV items count as unlocked whatever the saved list says.
+    bool IsContentUnlocked(UnlockableContentType type, std::int32_t index, ClaimType claimType);
+
+    // True when the item was newly unlocked. An index outside the catalogue
+    // (negative included) or a kind outside the four is refused with an error
+    // log and answers false. A new character sends its attribution event.
+    bool UnlockContent(UnlockableContentType type, std::int32_t index);
+    bool UnlockContent(const UnlockableContentScriptable& content);
+    // Equips an item and raises EquipUnlockableContentAction.
+    void SetCurrentUnlockableContent(UnlockableContentType type, std::int32_t index);
+
+    // The first locked item of the kind, or entry 0 when all are unlocked.
+    const UnlockableContentScriptable* NextUnlockableContent(UnlockableContentType type) const;
+    // The first locked weekly VIP item, or the list's entry 0 when all are unlocked.
+    const UnlockableContentScriptable* NextVipUnlockableContent();
+    bool HasWeeklyVipUnlockableContentRemaining();
+
+    // Shop items of the kind not yet unlocked.
+    std::int32_t RandomUnlockableContentRemainingCount(UnlockableContentType type) const;
+    bool HasRandomUnlockableContentRemaining() const;
+    // The daily gift's draw: a kind with something left (each such kind equally
+    // likely), then one of its eligible items. Nothing eligible: an error log and
+    // no item.
+    RandomUnlockableContent SelectRandomUnlockableContent() const;
+    // One eligible (Shop, locked) item of the kind, each equally likely, drawn
+    // among the first `count` eligible ones (0: all of them). Nothing eligible:
+    // an error log and no item.
+    RandomUnlockableContent SelectRandomUnlockableContent(UnlockableContentType type,
+                                                          std::int32_t count) const;
+    // The same draw, then unlocks the item drawn.
+    RandomUnlockableContent UnlockRandomUnlockableContent(UnlockableContentType type, std::int32_t count);
+
+    // Unlocks the items owned from the first start (the VIP list).
+    void UnlockVIPContent();
+    // Unlocks every item of every kind (debug tools); equipped items stay.
+    void UnlockAllContent();
+
+  private:
+    const std::vector<std::int32_t>& UnlockedList(UnlockableContentType type) const;
+    bool IsEligibleForDraw(UnlockableContentType type, std::size_t index) const;
+
+    std::int32_t m_valueToRandByDifficulty[kDifficultyCount] = {};
+};
+
+}  // namespace Vantor
