@@ -1,7 +1,9 @@
 // The cornhole program: the game (window or headless) and its file tools.
 //
-//   cornhole [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D]
-//            [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
+//   cornhole [--headless | --screenshot FILE] [--frames N | --seconds S] [--seed S]
+//            [--data-dir D] [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
+//   With no mode flag the game opens its window; F12 saves a screenshot into
+//   the data folder.
 //   cornhole save show     prints the saved record as JSON
 //   cornhole save reset    deletes the saved record
 #include <CLI/CLI.hpp>
@@ -16,7 +18,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
-void OnSignal(int) { g_interrupted = 1; }
+void OnSignal(int) {
+    g_interrupted = 1;
+}
 
 }  // namespace
 
@@ -26,11 +30,17 @@ int main(int argc, char** argv) {
     Vantor::App::RunOptions options;
     std::vector<std::string> remote;
 
-    cli.add_flag("--headless", options.headless, "Run without a window, on simulated time");
-    auto* frames = cli.add_option("--frames", options.frames, "Frames to run headless, then quit")
-                       ->check(CLI::PositiveNumber);
-    auto* seconds = cli.add_option("--seconds", options.seconds, "Simulated seconds to run headless, then quit")
-                        ->check(CLI::PositiveNumber);
+    auto* headless = cli.add_flag("--headless", options.headless, "Run without a window, on simulated time");
+    auto* screenshot =
+        cli.add_option("--screenshot", options.screenshot,
+                       "Draw offscreen on simulated time and write the last frame to this PNG file");
+    headless->excludes(screenshot);
+    auto* frames =
+        cli.add_option("--frames", options.frames, "Frames to run, then quit")->check(CLI::PositiveNumber);
+    auto* seconds =
+        cli.add_option("--seconds", options.seconds,
+                       "Seconds to run (simulated when headless or taking a screenshot), then quit")
+            ->check(CLI::PositiveNumber);
     frames->excludes(seconds);
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved game and event logs");

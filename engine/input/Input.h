@@ -10,6 +10,13 @@
 // On desktop the left mouse button is finger 0; touches from a real touch
 // screen keep their own ids and are never reported twice. Tests feed
 // scripted events with the Inject functions, which go through the same path.
+//
+// Input reads nothing until it is attached to a Runtime: AttachTo subscribes
+// to PlatformEvents::onEvent() (SDL finger, mouse and key events) and builds
+// each frame's lists at FrameStage::Input. The program attaches it once after
+// creating its Runtime, and so do tests that read input. A later attach takes
+// over from an earlier one; dropping the returned token detaches. When the
+// runtime reports an application pause, every touch and key is forgotten.
 // Main thread only.
 #include <cstdint>
 #include <string_view>
@@ -17,7 +24,11 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Event.h"
+
 namespace engine {
+
+class Runtime;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -32,6 +43,10 @@ enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, F12 };
 
 class Input {
   public:
+    // Starts reading platform events and building frames on `runtime`; the
+    // returned token detaches when destroyed.
+    [[nodiscard]] static Subscription AttachTo(Runtime& runtime);
+
     static int touchCount();
     // The i-th touch of this frame, 0 <= i < touchCount().
     static const Touch& GetTouch(int index);

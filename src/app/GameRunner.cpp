@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "core/AppEnvironment.h"
@@ -13,17 +14,24 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
 #include "scenes/GameScenes.h"
 #include "services/KVRemoteConfig.h"
 
 namespace Vantor::App {
 namespace {
 
-bool Interrupted(const RunOptions& options) { return options.interrupted && options.interrupted(); }
+bool Interrupted(const RunOptions& options) {
+    return options.interrupted && options.interrupted();
+}
 
 void RunHeadless(engine::Runtime& runtime, const RunOptions& options) {
     if (options.frames > 0) {
-        for (std::uint64_t i = 0; i < options.frames && !runtime.quitRequested() && !Interrupted(options); ++i)
+        for (std::uint64_t i = 0; i < options.frames && !runtime.quitRequested() && !Interrupted(options);
+             ++i)
             runtime.Frame(runtime.headlessFrameTime());
         return;
     }
@@ -33,17 +41,48 @@ void RunHeadless(engine::Runtime& runtime, const RunOptions& options) {
         runtime.Frame(runtime.headlessFrameTime());
 }
 
-// Real-time frames, paced to the target frame rate.
-void RunRealTime(engine::Runtime& runtime, const RunOptions& options) {
+// Frames in the window: real time, paced to the target frame rate, until the
+// window closes; or, for a screenshot, the fixed headless frame time until the
+// limit, then the last frame is saved. F12 saves a screenshot into the data
+// folder at any time.
+bool RunWindowed(engine::Runtime& runtime, engine::Window& window, engine::GlRenderer& renderer,
+                 const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
+    const bool capture = options.screenshot.has_value();
+    const std::uint64_t frameLimit =
+        (capture && options.frames == 0 && options.seconds <= 0.0) ? 1 : options.frames;
+    auto limitReached = [&](std::uint64_t framesRun) {
+        if (frameLimit > 0) return framesRun >= frameLimit;
+        return options.seconds > 0.0 && engine::Time::unscaledTimeAsDouble() + 1e-9 >= options.seconds;
+    };
+    bool saved = !capture;
     auto last = Clock::now();
-    while (!runtime.quitRequested() && !Interrupted(options)) {
-        const auto now = Clock::now();
-        runtime.Frame(std::chrono::duration<double>(now - last).count());
-        last = now;
-        const std::chrono::duration<double> frame(runtime.headlessFrameTime());
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
+    for (std::uint64_t framesRun = 0; !limitReached(framesRun);) {
+        const auto start = Clock::now();
+        window.PumpEvents();
+        const double delta =
+            capture ? runtime.headlessFrameTime() : std::chrono::duration<double>(start - last).count();
+        last = start;
+        runtime.Frame(delta);
+        ++framesRun;
+        if (window.TakeScreenshotRequest()) {
+            const auto path = engine::NextScreenshotPath(engine::Paths::PersistentDataPath());
+            if (renderer.SaveScreenshot(path)) engine::Log::Info("Screenshot saved: " + path.string());
+        }
+        const bool ending = limitReached(framesRun) || runtime.quitRequested() || Interrupted(options);
+        if (ending && capture) {
+            saved = renderer.SaveScreenshot(*options.screenshot);
+            if (saved) std::cout << "cornhole: screenshot " << options.screenshot->string() << "\n";
+        }
+        window.Present();
+        if (ending) break;
+        if (!capture) {
+            const std::chrono::duration<double> budget(window.frameBudgetSeconds());
+            if (budget.count() > 0.0)
+                std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(budget));
+        }
     }
+    return saved;
 }
 
 }  // namespace
@@ -68,25 +107,44 @@ int RunGame(const RunOptions& options) {
         options.seed.value_or(static_cast<std::uint64_t>(engine::WallClock::UtcSeconds()));
     engine::Random::InitState(seed);
 
+    // The window and the renderer outlive the runtime, so objects that free
+    // textures on destruction still have their GL context.
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::GlRenderer* glRenderer = nullptr;
+    if (options.headless) {
+        renderer = std::make_unique<engine::NullRenderer>();
+    } else {
+        if (options.screenshot) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = engine::Window::Open();
+        if (!window) {
+            std::cerr << "cornhole: no window could be opened (try --headless)\n";
+            return 1;
+        }
+        auto gl = std::make_unique<engine::GlRenderer>();
+        glRenderer = gl.get();
+        renderer = std::move(gl);
+    }
+
     engine::Preferences prefs(engine::Paths::ConfigPath() / "prefs.json");
     const AppEnvironment environment{ContentFolder(options), engine::Paths::PersistentDataPath(), &prefs,
                                      options.remoteOverrides};
     engine::Runtime runtime;
+    renderer->Attach(runtime);
     Scenes::RegisterGameScenes(runtime, environment);
     runtime.LoadSceneNow(0);
 
-    if (options.headless) {
+    bool ok = true;
+    if (options.headless)
         RunHeadless(runtime, options);
-    } else {
-        engine::Log::Info("No window in this build yet: running in real time until interrupted (Ctrl+C)");
-        RunRealTime(runtime, options);
-    }
+    else
+        ok = RunWindowed(runtime, *window, *glRenderer, options);
     const auto frames = engine::Time::frameCount();
     const double simulated = engine::Time::unscaledTimeAsDouble();
     runtime.Shutdown();
     std::cout << "cornhole: quit after " << frames << " frames (" << simulated << " s), data in "
               << environment.dataFolder.string() << "\n";
-    return 0;
+    return ok ? 0 : 1;
 }
 
 }  // namespace Vantor::App

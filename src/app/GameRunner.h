@@ -1,6 +1,7 @@
 #pragma once
-// Runs the game: builds the runtime and the scenes, steps frames (simulated
-// time when headless, real time otherwise) and ends through the application's
+// Runs the game: opens the window (or none when headless), builds the runtime
+// and the scenes, steps frames (simulated time when headless or taking a
+// screenshot, real time in the window) and ends through the application's
 // quit path, which saves. Used by main and by the end-to-end tests.
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +14,13 @@
 namespace Vantor::App {
 
 struct RunOptions {
-    bool headless = false;
-    std::uint64_t frames = 0;  // headless: frames to run (0 = no limit)
-    double seconds = 0.0;      // headless: simulated seconds to run (0 = no limit)
+    bool headless = false;     // no window and no GL: the null renderer
+    std::uint64_t frames = 0;  // frames to run (0 = no limit)
+    double seconds = 0.0;      // seconds to run (0 = no limit); simulated unless in a live window
+    // Draws offscreen (SDL_VIDEODRIVER=offscreen unless set) on the fixed
+    // frame time and writes the last frame here as a PNG (one frame when no
+    // limit is given).
+    std::optional<std::filesystem::path> screenshot;
     std::optional<std::uint64_t> seed;  // random source seed; from the clock when absent
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> configDir;

@@ -1,0 +1,158 @@
+// Cost of a frame in the offscreen window (SDL_VIDEODRIVER=offscreen unless
+// set): (a) a bare frame that only clears and swaps, (b) one frame of a small
+// lit scene (ground, board, a few bags with blob shadows, sky, fog) through
+// the runtime and the GL renderer. Each frame ends with glFinish, so the
+// rasteriser really does the work of the frame measured. Both measure the process's CPU time, so the
+// software rasteriser's worker threads count. At the end the ratio (b) / (a)
+// is printed.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/mesh/Shapes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/window/Window.h"
+
+namespace {
+
+// One window, context, runtime and renderer for the whole program.
+struct Stage {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::Runtime> runtime;
+    bool sceneBuilt = false;
+};
+
+Stage& TheStage() {
+    static Stage stage = [] {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Stage s;
+        s.window = engine::Window::Open();
+        if (!s.window) return s;
+        s.renderer = std::make_unique<engine::GlRenderer>();
+        s.runtime = std::make_unique<engine::Runtime>();
+        s.renderer->Attach(*s.runtime);
+        engine::Time::SetVSyncCount(0);  // swaps never wait for a display
+        return s;
+    }();
+    return stage;
+}
+
+void AddMesh(const char* name, engine::Mesh mesh, engine::Material material, glm::vec3 position,
+             glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform().SetPosition(position);
+    object->transform().SetRotation(rotation);
+    object->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(std::move(mesh)), material);
+}
+
+void BuildScene() {
+    using engine::ColorFromHex;
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition({0.0f, 1.6f, -8.2f});
+    eye->transform().SetRotation(glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0)));
+    eye->AddComponent<engine::Camera>()->fieldOfView = 40.0f;
+
+    auto* settings = engine::GameObject::Create("Settings")->AddComponent<engine::RenderSettings>();
+    settings->fog = true;
+    settings->fogStartDistance = 15.0f;
+    settings->fogEndDistance = 60.0f;
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform().SetRotation(glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0)) *
+                                 glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 1, 0)));
+    sun->AddComponent<engine::Light>();
+
+    AddMesh("Ground", engine::shapes::Plane(60, 60), {ColorFromHex(0x5DBB63, 1.0f)}, {0, 0, 10});
+    const glm::quat slope = glm::angleAxis(glm::radians(-11.0f), glm::vec3(1, 0, 0));
+    AddMesh("Board", engine::shapes::BoardSlab({}, 0.02f), {ColorFromHex(0xC8915A, 1.0f)}, {0, 0.19f, 0},
+            slope);
+    AddMesh("Leg", engine::shapes::Box({0.04f, 0.3f, 0.04f}), {ColorFromHex(0x8A5A33, 1.0f)},
+            {0.27f, 0.15f, 0.58f});
+    AddMesh("Leg", engine::shapes::Box({0.04f, 0.3f, 0.04f}), {ColorFromHex(0x8A5A33, 1.0f)},
+            {-0.27f, 0.15f, 0.58f});
+    const glm::vec3 bags[] = {
+        {0.1f, 0.2f, -0.1f}, {-0.15f, 0.25f, 0.2f}, {0.6f, 0.02f, -0.9f}, {-0.5f, 0.02f, 1.1f}};
+    for (int i = 0; i < 4; ++i) {
+        const unsigned colour = i % 2 ? 0xEB5757 : 0x2F80ED;
+        AddMesh("Bag", engine::shapes::Bag(), {ColorFromHex(colour, 1.0f)}, bags[i],
+                glm::angleAxis(glm::radians(25.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+        engine::GameObject* shadow = engine::GameObject::Create("BagShadow");
+        shadow->transform().SetPosition(bags[i]);
+        shadow->AddComponent<engine::BlobShadow>()->radius = 0.12f;
+    }
+}
+
+void BareFrame(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.window) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    for (auto _ : state) {
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stage.window->Present();
+        glFinish();
+    }
+}
+BENCHMARK(BareFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void SceneFrame(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.window) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    if (!stage.sceneBuilt) {
+        BuildScene();
+        stage.sceneBuilt = true;
+    }
+    for (auto _ : state) {
+        stage.window->PumpEvents();
+        stage.runtime->Frame(1.0 / 60.0);
+        stage.window->Present();
+        glFinish();
+    }
+}
+BENCHMARK(SceneFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps each benchmark's CPU time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+    std::map<std::string, double> cpuTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto bare = reporter.cpuTimes.find("BareFrame");
+    const auto scene = reporter.cpuTimes.find("SceneFrame");
+    if (bare != reporter.cpuTimes.end() && scene != reporter.cpuTimes.end() && bare->second > 0.0)
+        std::printf("Scene frame / bare frame CPU time: %.2f\n", scene->second / bare->second);
+    benchmark::Shutdown();
+    return 0;
+}

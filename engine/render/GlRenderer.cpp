@@ -1,0 +1,647 @@
+// OpenGL drawing of a SceneFrame. Only features shared by OpenGL 3.3 core and
+// OpenGL ES 3.0 are used (vertex arrays, sampler objects, GLSL 330 / 300 es
+// with the same body), so the renderer ports to phones unchanged.
+//
+// Meshes are drawn with clockwise front faces: the engine's axes are
+// left-handed (+x right, +y up, +z forward), so a triangle whose
+// cross(b - a, c - a) faces the viewer appears clockwise on screen.
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec2 uTextureScale;
+uniform int uUnlit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv * uTextureScale);
+    vec3 color = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        color *= uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+    }
+    if (uFog != 0) {
+        float d = length(vWorld - uCameraPosition);
+        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+// A triangle covering the whole view; the sky colour follows the elevation of
+// the view ray through each pixel.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    float t = sqrt(clamp(dir.y, 0.0, 1.0));
+    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aLocal;
+uniform mat4 uViewProjection;
+out vec3 vLocal;
+void main() {
+    vLocal = aLocal;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec3 vLocal;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal.xy);
+    fragColor = vec4(0.0, 0.0, 0.0, vLocal.z * (1.0 - smoothstep(0.25, 1.0, r)));
+}
+)";
+
+// Textured, coloured triangles: billboards in world space and the overlay in
+// window pixels, through one matrix.
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+GLuint CompileShader(GLenum type, const std::string& source) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        Log::Error(std::string("Shader compile failed: ") + log.data());
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment) {
+    const std::string prefix =
+        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, prefix + vertex);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, prefix + fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        Log::Error(std::string("Shader link failed: ") + log.data());
+    }
+    return program;
+}
+
+struct Texture {
+    GLuint name = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::uint64_t lastUsedFrame = 0;
+};
+
+struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct ShadowVertex {
+    glm::vec3 position;
+    glm::vec3 local;  // x, y across the disc (-1..1), z opacity
+};
+
+// GPU copies of meshes unused for this many frames are freed (meshes are
+// never edited in place, so a live id never needs re-uploading).
+constexpr std::uint64_t kMeshIdleFrames = 120;
+
+void SetFloatAttribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+    GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, spriteProgram = 0;
+    GLuint emptyVao = 0;
+    GLuint shadowVao = 0, shadowVbo = 0;
+    GLuint billboardVao = 0, billboardVbo = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayEbo = 0;
+    GLuint repeatSampler = 0, clampSampler = 0;
+    GLuint white = 0;
+
+    std::unordered_map<TextureId, Texture> textures;
+    TextureId lastTexture = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::uint64_t frameNumber = 0;
+
+    std::vector<ShadowVertex> shadowVertices;
+    std::vector<SpriteVertex> billboardVertices;
+
+    struct MeshUniforms {
+        GLint model, viewProjection, normalMatrix, color, texture, textureScale, unlit, sunDirection,
+            sunColor, ambient, fog, fogColor, fogRange, cameraPosition;
+    } mu{};
+    GLint skyInverse = -1, skyTop = -1, skyHorizon = -1;
+    GLint shadowViewProjection = -1;
+    GLint spriteMatrix = -1, spriteTexture = -1;
+
+    GLuint TextureName(TextureId id) const {
+        auto it = textures.find(id);
+        return it == textures.end() ? white : it->second.name;
+    }
+    const GpuMesh& Upload(const Mesh& mesh);
+    void DrawSky(const SceneFrame& frame);
+    void DrawMeshes(const SceneFrame& frame, const std::vector<MeshDraw>& draws);
+    void DrawShadows(const SceneFrame& frame);
+    void DrawBillboards(const SceneFrame& frame);
+    void DrawOverlay(const OverlayList& overlay, int width, int height);
+    void FreeIdleMeshes();
+};
+
+namespace {
+
+void UploadPixels(GLuint name, const Image& image) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    // Mesh surfaces seen at a distance sample the smaller levels; the overlay
+    // and billboards read the full picture only.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Sampler objects decide filtering and wrapping; these defaults only
+    // matter if one is unbound.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+GLuint MakeSampler(GLint wrap, GLint minFilter) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    return sampler;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : m_state(std::make_unique<State>()) {
+    State& s = *m_state;
+    s.meshProgram = LinkProgram(kMeshVertex, kMeshFragment);
+    s.skyProgram = LinkProgram(kSkyVertex, kSkyFragment);
+    s.shadowProgram = LinkProgram(kShadowVertex, kShadowFragment);
+    s.spriteProgram = LinkProgram(kSpriteVertex, kSpriteFragment);
+
+    const GLuint mp = s.meshProgram;
+    s.mu = {glGetUniformLocation(mp, "uModel"),        glGetUniformLocation(mp, "uViewProjection"),
+            glGetUniformLocation(mp, "uNormalMatrix"), glGetUniformLocation(mp, "uColor"),
+            glGetUniformLocation(mp, "uTexture"),      glGetUniformLocation(mp, "uTextureScale"),
+            glGetUniformLocation(mp, "uUnlit"),        glGetUniformLocation(mp, "uSunDirection"),
+            glGetUniformLocation(mp, "uSunColor"),     glGetUniformLocation(mp, "uAmbient"),
+            glGetUniformLocation(mp, "uFog"),          glGetUniformLocation(mp, "uFogColor"),
+            glGetUniformLocation(mp, "uFogRange"),     glGetUniformLocation(mp, "uCameraPosition")};
+    s.skyInverse = glGetUniformLocation(s.skyProgram, "uInverseViewProjection");
+    s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
+    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
+    s.shadowViewProjection = glGetUniformLocation(s.shadowProgram, "uViewProjection");
+    s.spriteMatrix = glGetUniformLocation(s.spriteProgram, "uMatrix");
+    s.spriteTexture = glGetUniformLocation(s.spriteProgram, "uTexture");
+
+    glGenVertexArrays(1, &s.emptyVao);
+
+    glGenVertexArrays(1, &s.shadowVao);
+    glGenBuffers(1, &s.shadowVbo);
+    glBindVertexArray(s.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.shadowVbo);
+    SetFloatAttribute(0, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, position));
+    SetFloatAttribute(1, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, local));
+
+    glGenVertexArrays(1, &s.billboardVao);
+    glGenBuffers(1, &s.billboardVbo);
+    glBindVertexArray(s.billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.billboardVbo);
+    SetFloatAttribute(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+    SetFloatAttribute(1, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
+    SetFloatAttribute(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
+
+    glGenVertexArrays(1, &s.overlayVao);
+    glGenBuffers(1, &s.overlayVbo);
+    glGenBuffers(1, &s.overlayEbo);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayEbo);
+    SetFloatAttribute(0, 2, sizeof(OverlayVertex), offsetof(OverlayVertex, position));
+    SetFloatAttribute(1, 2, sizeof(OverlayVertex), offsetof(OverlayVertex, uv));
+    SetFloatAttribute(2, 4, sizeof(OverlayVertex), offsetof(OverlayVertex, color));
+    glBindVertexArray(0);
+
+    s.repeatSampler = MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
+    s.clampSampler = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
+
+    glGenTextures(1, &s.white);
+    Image white{1, 1, {255, 255, 255, 255}};
+    UploadPixels(s.white, white);
+
+    TextureStore::Install(this);
+}
+
+GlRenderer::~GlRenderer() {
+    if (&TextureStore::Current() == this) TextureStore::Install(nullptr);
+    State& s = *m_state;
+    for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.name);
+    for (auto& [id, mesh] : s.meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ebo);
+    }
+    glDeleteTextures(1, &s.white);
+    glDeleteSamplers(1, &s.repeatSampler);
+    glDeleteSamplers(1, &s.clampSampler);
+    for (GLuint* vao : {&s.emptyVao, &s.shadowVao, &s.billboardVao, &s.overlayVao})
+        glDeleteVertexArrays(1, vao);
+    for (GLuint* buffer : {&s.shadowVbo, &s.billboardVbo, &s.overlayVbo, &s.overlayEbo})
+        glDeleteBuffers(1, buffer);
+    for (GLuint program : {s.meshProgram, s.skyProgram, s.shadowProgram, s.spriteProgram})
+        glDeleteProgram(program);
+}
+
+TextureId GlRenderer::Create(const Image& image) {
+    if (image.empty()) return 0;
+    Texture texture{0, image.width, image.height};
+    glGenTextures(1, &texture.name);
+    UploadPixels(texture.name, image);
+    const TextureId id = ++m_state->lastTexture;
+    m_state->textures[id] = texture;
+    return id;
+}
+
+void GlRenderer::Update(TextureId id, const Image& image) {
+    auto it = m_state->textures.find(id);
+    if (it == m_state->textures.end() || image.empty()) return;
+    UploadPixels(it->second.name, image);
+    it->second.width = image.width;
+    it->second.height = image.height;
+}
+
+void GlRenderer::Release(TextureId id) {
+    auto it = m_state->textures.find(id);
+    if (it == m_state->textures.end()) return;
+    glDeleteTextures(1, &it->second.name);
+    m_state->textures.erase(it);
+}
+
+int GlRenderer::width(TextureId id) const {
+    auto it = m_state->textures.find(id);
+    return it == m_state->textures.end() ? 0 : it->second.width;
+}
+
+int GlRenderer::height(TextureId id) const {
+    auto it = m_state->textures.find(id);
+    return it == m_state->textures.end() ? 0 : it->second.height;
+}
+
+Image GlRenderer::ReadPixels() const {
+    Image image;
+    image.width = Screen::width();
+    image.height = Screen::height();
+    if (image.empty()) return {};
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * image.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + row * y, bottomUp.data() + row * (image.height - 1 - y), row);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& path) const {
+    return WritePng(ReadPixels(), path);
+}
+
+void GlRenderer::Draw(const SceneFrame& frame, const DrawLists& lists) {
+    State& s = *m_state;
+    ++s.frameNumber;
+    const int width = Screen::width(), height = Screen::height();
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (frame.hasCamera) {
+        const PixelRect& v = frame.viewport;
+        glViewport(v.x, v.y, v.width, v.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(v.x, v.y, v.width, v.height);
+        s.DrawSky(frame);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        s.DrawMeshes(frame, frame.opaque);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        s.DrawShadows(frame);
+        s.DrawMeshes(frame, frame.transparent);
+        glDisable(GL_CULL_FACE);
+        s.DrawBillboards(frame);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    glViewport(0, 0, width, height);
+    s.DrawOverlay(lists.overlay, width, height);
+    glBindVertexArray(0);
+    s.FreeIdleMeshes();
+}
+
+const GpuMesh& GlRenderer::State::Upload(const Mesh& mesh) {
+    auto [it, fresh] = meshes.try_emplace(mesh.id());
+    GpuMesh& gpu = it->second;
+    gpu.lastUsedFrame = frameNumber;
+    if (!fresh) return gpu;
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ebo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    SetFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    SetFloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    SetFloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    return gpu;
+}
+
+void GlRenderer::State::FreeIdleMeshes() {
+    std::erase_if(meshes, [this](const auto& entry) {
+        const GpuMesh& gpu = entry.second;
+        if (frameNumber - gpu.lastUsedFrame < kMeshIdleFrames) return false;
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ebo);
+        return true;
+    });
+}
+
+void GlRenderer::State::DrawSky(const SceneFrame& frame) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram);
+    // Directions only: the camera's rotation without its position.
+    const glm::mat4 rotationOnly = glm::mat4(glm::mat3(frame.view));
+    const glm::mat4 inverse = glm::inverse(frame.projection * rotationOnly);
+    glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyTop, 1, glm::value_ptr(frame.environment.skyTopColor));
+    glUniform3fv(skyHorizon, 1, glm::value_ptr(frame.environment.skyHorizonColor));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::State::DrawMeshes(const SceneFrame& frame, const std::vector<MeshDraw>& draws) {
+    if (draws.empty()) return;
+    const Environment& env = frame.environment;
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    const glm::vec3 sunColor = frame.hasSun ? frame.sunColor : glm::vec3(0.0f);
+    glUniform3fv(mu.sunDirection, 1, glm::value_ptr(frame.sunDirection));
+    glUniform3fv(mu.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(env.ambientLight));
+    glUniform3fv(mu.fogColor, 1, glm::value_ptr(env.fogColor));
+    glUniform2f(mu.fogRange, env.fogStartDistance, env.fogEndDistance);
+    glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(frame.cameraPosition));
+    glUniform1i(mu.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, repeatSampler);
+    for (const MeshDraw& draw : draws) {
+        const GpuMesh& gpu = Upload(*draw.mesh);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(mu.color, 1, glm::value_ptr(draw.material.color));
+        glUniform2fv(mu.textureScale, 1, glm::value_ptr(draw.material.textureScale));
+        glUniform1i(mu.unlit, draw.material.unlit ? 1 : 0);
+        glUniform1i(mu.fog, env.fog && draw.material.fog ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureName(draw.material.mainTexture));
+        glBindVertexArray(gpu.vao);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(draw.range.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(std::size_t{draw.range.firstIndex} * sizeof(std::uint32_t)));
+    }
+}
+
+void GlRenderer::State::DrawShadows(const SceneFrame& frame) {
+    if (frame.shadows.empty()) return;
+    shadowVertices.clear();
+    for (const ShadowDraw& shadow : frame.shadows) {
+        // Lifted a few millimetres so the disc wins against the ground it lies on.
+        const glm::vec3 c = shadow.center + glm::vec3(0.0f, 0.004f, 0.0f);
+        const float r = shadow.radius;
+        const ShadowVertex corners[4] = {{c + glm::vec3(-r, 0, -r), {-1, -1, shadow.opacity}},
+                                         {c + glm::vec3(r, 0, -r), {1, -1, shadow.opacity}},
+                                         {c + glm::vec3(r, 0, r), {1, 1, shadow.opacity}},
+                                         {c + glm::vec3(-r, 0, r), {-1, 1, shadow.opacity}}};
+        for (int k : {0, 1, 2, 0, 2, 3}) shadowVertices.push_back(corners[k]);
+    }
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(ShadowVertex)),
+                 shadowVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices.size()));
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::State::DrawBillboards(const SceneFrame& frame) {
+    if (frame.billboards.empty()) return;
+    billboardVertices.clear();
+    for (const Billboard& b : frame.billboards) {
+        const float c = std::cos(b.rotation), sn = std::sin(b.rotation);
+        const glm::vec3 right = (frame.cameraRight * c + frame.cameraUp * sn) * (b.size * 0.5f);
+        const glm::vec3 up = (frame.cameraUp * c - frame.cameraRight * sn) * (b.size * 0.5f);
+        const SpriteVertex corners[4] = {{b.center - right - up, {0, 1}, b.color},
+                                         {b.center + right - up, {1, 1}, b.color},
+                                         {b.center + right + up, {1, 0}, b.color},
+                                         {b.center - right + up, {0, 0}, b.color}};
+        for (int k : {0, 1, 2, 0, 2, 3}) billboardVertices.push_back(corners[k]);
+    }
+    glUseProgram(spriteProgram);
+    glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniform1i(spriteTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler);
+    glBindVertexArray(billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardVertices.size() * sizeof(SpriteVertex)),
+                 billboardVertices.data(), GL_STREAM_DRAW);
+    // Runs of billboards with the same texture and blending share a draw call.
+    std::size_t start = 0;
+    const auto& list = frame.billboards;
+    while (start < list.size()) {
+        std::size_t end = start + 1;
+        while (end < list.size() && list[end].texture == list[start].texture &&
+               list[end].additive == list[start].additive)
+            ++end;
+        if (list[start].additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, TextureName(list[start].texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+        start = end;
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::State::DrawOverlay(const OverlayList& overlay, int width, int height) {
+    if (overlay.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(spriteProgram);
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1i(spriteTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices().size() * sizeof(OverlayVertex)),
+                 overlay.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(overlay.indices().size() * sizeof(std::uint32_t)),
+                 overlay.indices().data(), GL_STREAM_DRAW);
+    for (const OverlayBatch& batch : overlay.batches()) {
+        if (batch.clip.z < 0.0f) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(
+                static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
+                static_cast<GLsizei>(std::ceil(batch.clip.z)), static_cast<GLsizei>(std::ceil(batch.clip.w)));
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t{batch.firstIndex} * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The OpenGL renderer: draws each SceneFrame into the current context's back
+// buffer (sky gradient, lit meshes with fog, blob shadows, blended meshes,
+// billboards, then the overlay over the whole window) and serves as the
+// TextureStore while it lives.
+//
+// Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context, such as the
+// one a Window creates, for its whole life; it installs itself with
+// TextureStore::Install on construction and uninstalls on destruction.
+// The window pixels outside the letterboxed 3D view are black.
+// Main thread only.
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
+
+namespace engine {
+
+class GlRenderer final : public Renderer, public TextureStore {
+  public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    TextureId Create(const Image& image) override;
+    void Update(TextureId id, const Image& image) override;
+    void Release(TextureId id) override;
+    int width(TextureId id) const override;
+    int height(TextureId id) const override;
+
+    // The pixels drawn so far this frame (the back buffer, before the swap),
+    // at the current Screen size, rows from the top, alpha 255.
+    Image ReadPixels() const;
+    // ReadPixels written as a PNG.
+    [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& path) const;
+
+  protected:
+    void Draw(const SceneFrame& frame, const DrawLists& lists) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/SceneFrame.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lists) {
+    viewport = LetterboxRect(windowWidth, windowHeight);
+    opaque.clear();
+    transparent.clear();
+    shadows.clear();
+    billboards.clear();
+    environment = RenderSettings::current();
+
+    hasSun = false;
+    if (Light* light = Light::sun()) {
+        hasSun = true;
+        sunDirection = -glm::normalize(light->transform().forward());
+        sunColor = light->color * light->intensity;
+    }
+
+    Camera* camera = Camera::main();
+    hasCamera = camera != nullptr && viewport.width > 0 && viewport.height > 0;
+    if (!hasCamera) return;
+    const Transform& eye = camera->transform();
+    view = ViewMatrix(eye);
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    projection = ProjectionMatrix(*camera, aspect);
+    viewProjection = projection * view;
+    cameraPosition = eye.position();
+    cameraRight = eye.right();
+    cameraUp = eye.up();
+
+    for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        if (!renderer->mesh || renderer->mesh->indices.empty()) continue;
+        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        const float distance = glm::distance(glm::vec3(model[3]), cameraPosition);
+        for (std::size_t i = 0; i < renderer->mesh->subMeshCount(); ++i) {
+            const SubMesh range = renderer->mesh->subMesh(i);
+            if (range.indexCount == 0) continue;
+            const Material& material = renderer->materialFor(i);
+            if (material.color.a <= 0.0f) continue;
+            MeshDraw draw{renderer->mesh.get(), range, material, model, distance};
+            (material.transparent() ? transparent : opaque).push_back(draw);
+        }
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+
+    for (BlobShadow* shadow : BlobShadow::enabledShadows()) {
+        const glm::vec3 position = shadow->transform().position();
+        const float height = std::max(position.y - shadow->groundHeight, 0.0f);
+        const float fade = shadow->fadeHeight > 0.0f ? 1.0f - height / shadow->fadeHeight : 1.0f;
+        if (fade <= 0.0f || shadow->radius <= 0.0f) continue;
+        shadows.push_back({{position.x, shadow->groundHeight, position.z},
+                           shadow->radius * (1.0f + 0.5f * (1.0f - fade)),
+                           shadow->opacity * fade});
+    }
+
+    billboards = lists.billboards;
+    const glm::vec3 from = cameraPosition;
+    std::stable_sort(billboards.begin(), billboards.end(), [&from](const Billboard& a, const Billboard& b) {
+        return glm::distance(a.center, from) > glm::distance(b.center, from);
+    });
+}
+
+}  // namespace engine

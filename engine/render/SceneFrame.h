@@ -1,0 +1,55 @@
+#pragma once
+// What one frame draws, gathered from the enabled components: the main
+// camera's matrices, the sun and the environment, the mesh draws (opaque in
+// enabling order, blended ones far to near), the blob shadows and the frame's
+// billboards (far to near). Every renderer, with or without a GPU, builds the
+// same SceneFrame, so headless runs walk the scene exactly like windowed ones.
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/mesh/Mesh.h"
+#include "engine/render/DrawLists.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/window/Letterbox.h"
+
+namespace engine {
+
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    SubMesh range;
+    Material material;
+    glm::mat4 model{1.0f};
+    float distance = 0.0f;  // from the camera, metres
+};
+
+struct ShadowDraw {
+    glm::vec3 center{0.0f};  // on the ground
+    float radius = 0.0f;
+    float opacity = 0.0f;
+};
+
+struct SceneFrame {
+    PixelRect viewport;  // the letterboxed 3D view in window pixels
+    bool hasCamera = false;
+    glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+
+    Environment environment;
+    bool hasSun = false;
+    glm::vec3 sunDirection{0, 1, 0};  // from the surface towards the sun
+    glm::vec3 sunColor{0.0f};         // colour × intensity
+
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> transparent;
+    std::vector<ShadowDraw> shadows;
+    std::vector<Billboard> billboards;
+
+    // Rebuilds from the current components and draw lists for a window of
+    // that size (vectors keep their capacity from frame to frame).
+    void Collect(int windowWidth, int windowHeight, const DrawLists& lists);
+};
+
+}  // namespace engine
