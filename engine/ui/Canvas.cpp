@@ -1,0 +1,180 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+namespace {
+
+// Enabled canvases in the order they were enabled, and the frame hooks that
+// live while there is at least one.
+struct CanvasRegistry {
+    std::vector<Canvas*> canvases;
+    Subscription pointerHook;
+    Subscription drawHook;
+};
+
+CanvasRegistry& Registry() {
+    static CanvasRegistry registry;
+    return registry;
+}
+
+struct EmitState {
+    OverlayList& list;
+    float scale;
+    glm::vec2 offset;
+};
+
+void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAlpha, glm::vec4 clip,
+              const EmitState& state, bool isLayerRoot) {
+    if (!object.activeSelf() || object.isDestroying()) return;
+    // A nested canvas with its own sorting is drawn with its own layer.
+    if (!isLayerRoot)
+        if (auto* c = object.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return;
+
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    const RectLayout layout =
+        rect ? (isLayerRoot ? rect->layout() : rect->LayoutIn(parentLayout)) : parentLayout;
+
+    float alpha = parentAlpha;
+    bool masked = false;
+    for (const auto& c : object.components()) {
+        if (!c->enabled() || c->isDestroying()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+            alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
+        else if (dynamic_cast<RectMask*>(c.get()))
+            masked = true;
+    }
+    // Fully transparent objects still walk their children: a group below may
+    // ignore its parents' alpha.
+    if (masked && rect) {
+        glm::vec2 corners[4];
+        layout.Corners(corners);
+        glm::vec2 lo = corners[0], hi = corners[0];
+        for (const auto& p : corners) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const glm::vec4 own{state.offset + lo * state.scale, (hi - lo) * state.scale};
+        clip = RectMask::Intersect(clip, own);
+        if (clip.z == 0.0f || clip.w == 0.0f) return;
+    }
+
+    QuadSink sink(state.list, layout, state.scale, state.offset, alpha, clip);
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (!c->enabled() || c->isDestroying()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) graphic->Emit(sink);
+    }
+    for (std::size_t i = 0; i < object.children().size(); ++i)
+        EmitTree(*object.children()[i], layout, alpha, clip, state, false);
+}
+
+}  // namespace
+
+bool Canvas::isRootCanvas() const {
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (const auto* c = p->GetComponent<Canvas>()) root = c;
+    return *root;
+}
+
+float Canvas::ScaleFor(glm::vec2 reference) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    return std::min(w / reference.x, h / reference.y);
+}
+
+glm::vec2 Canvas::OffsetFor(glm::vec2 reference) {
+    const glm::vec2 window{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    return (window - reference * ScaleFor(reference)) * 0.5f;
+}
+
+RectLayout Canvas::RootLayout(glm::vec2 reference) {
+    RectLayout layout;
+    layout.size = reference;
+    layout.pivot = glm::vec2(0.5f);
+    layout.toCanvas = glm::mat3(1.0f);
+    layout.toCanvas[2] = glm::vec3(reference * 0.5f, 1.0f);
+    return layout;
+}
+
+glm::vec4 Canvas::screenRect() const {
+    const glm::vec2 reference = rootCanvas().m_referenceResolution;
+    return {OffsetFor(reference), reference * ScaleFor(reference)};
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint) const {
+    const glm::vec2 reference = rootCanvas().m_referenceResolution;
+    return (screenPoint - OffsetFor(reference)) / ScaleFor(reference);
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
+    const glm::vec2 reference = rootCanvas().m_referenceResolution;
+    return OffsetFor(reference) + canvasPoint * ScaleFor(reference);
+}
+
+void Canvas::OnEnable() {
+    RectTransform::Of(gameObject());
+    CanvasRegistry& registry = Registry();
+    registry.canvases.push_back(this);
+    if (registry.canvases.size() == 1) {
+        Runtime& runtime = Runtime::Current();
+        registry.pointerHook =
+            runtime.stage(FrameStage::AfterUpdate).Subscribe([] { EventSystem::ProcessInput(); });
+        registry.drawHook = runtime.stage(FrameStage::AfterLateUpdate).Subscribe([] {
+            EmitAll(DrawLists::Current().overlay);
+        });
+    }
+}
+
+void Canvas::OnDisable() {
+    CanvasRegistry& registry = Registry();
+    std::erase(registry.canvases, this);
+    if (registry.canvases.empty()) {
+        registry.pointerHook.Reset();
+        registry.drawHook.Reset();
+        EventSystem::Reset();
+    }
+}
+
+std::vector<Canvas*> Canvas::Layers() {
+    std::vector<Canvas*> layers;
+    for (Canvas* c : Registry().canvases)
+        if (c->isLayer() && !c->isDestroying()) layers.push_back(c);
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    return layers;
+}
+
+void Canvas::EmitAll(OverlayList& list) {
+    for (Canvas* canvas : Layers()) {
+        GameObject& object = canvas->gameObject();
+        const glm::vec2 reference = canvas->rootCanvas().referenceResolution();
+        const EmitState state{list, ScaleFor(reference), OffsetFor(reference)};
+        // A nested layer keeps what its parents give it: group alpha and masks.
+        float alpha = 1.0f;
+        glm::vec4 clip{0.0f, 0.0f, -1.0f, 0.0f};
+        if (GameObject* parent = object.parent()) {
+            alpha = CanvasGroup::AlphaAt(*parent);
+            clip = RectMask::ClipAt(*parent);
+        }
+        EmitTree(object, RectLayout{}, alpha, clip, state, true);
+    }
+}
+
+}  // namespace engine

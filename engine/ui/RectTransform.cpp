@@ -1,0 +1,183 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+namespace {
+
+glm::mat3 Affine(glm::vec2 translation, float rotation, glm::vec2 scale) {
+    const float c = std::cos(rotation), s = std::sin(rotation);
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(c * scale.x, s * scale.x, 0.0f);
+    m[1] = glm::vec3(-s * scale.y, c * scale.y, 0.0f);
+    m[2] = glm::vec3(translation, 1.0f);
+    return m;
+}
+
+// Re-appends `object` at the end of its parent's children without sending
+// activation notices: detaching an object whose parent is inactive would
+// briefly make it active, so it is switched off for the move (which sends
+// nothing, as it is not active in the hierarchy).
+void MoveToEnd(GameObject& object) {
+    GameObject* parent = object.parent();
+    if (!parent) return;
+    const bool hide = object.activeSelf() && !object.activeInHierarchy();
+    if (hide) object.SetActive(false);
+    object.SetParent(nullptr);
+    object.SetParent(parent);
+    if (hide) object.SetActive(true);
+}
+
+}  // namespace
+
+void RectLayout::Corners(glm::vec2 (&out)[4]) const {
+    const glm::vec2 lo = localMin(), hi = localMax();
+    out[0] = ToCanvas(lo);
+    out[1] = ToCanvas({hi.x, lo.y});
+    out[2] = ToCanvas(hi);
+    out[3] = ToCanvas({lo.x, hi.y});
+}
+
+glm::vec2 RectLayout::ToCanvas(glm::vec2 local) const {
+    return glm::vec2(toCanvas * glm::vec3(local, 1.0f));
+}
+
+glm::vec2 RectLayout::ToLocal(glm::vec2 canvasPoint) const {
+    return glm::vec2(glm::inverse(toCanvas) * glm::vec3(canvasPoint, 1.0f));
+}
+
+bool RectLayout::Contains(glm::vec2 canvasPoint) const {
+    if (size.x <= 0.0f || size.y <= 0.0f) return false;
+    // A zero scale collapses the rectangle: nothing is inside.
+    if (std::abs(glm::determinant(toCanvas)) < 1e-12f) return false;
+    const glm::vec2 p = ToLocal(canvasPoint);
+    const glm::vec2 lo = localMin(), hi = localMax();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+RectTransform& RectTransform::Of(GameObject& object) {
+    if (auto* rect = object.GetComponent<RectTransform>()) return *rect;
+    return *object.AddComponent<RectTransform>();
+}
+
+void RectTransform::Stretch() {
+    m_anchorMin = glm::vec2(0.0f);
+    m_anchorMax = glm::vec2(1.0f);
+    m_anchoredPosition = glm::vec2(0.0f);
+    m_sizeDelta = glm::vec2(0.0f);
+}
+
+void RectTransform::Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    m_anchorMin = m_anchorMax = m_pivot = anchor;
+    m_anchoredPosition = position;
+    m_sizeDelta = size;
+}
+
+void RectTransform::SetSize(glm::vec2 size) {
+    const RectTransform* parent = parentRect();
+    const glm::vec2 parentSize = parent ? parent->size() : Canvas::kReferenceResolution;
+    m_sizeDelta = size - parentSize * (m_anchorMax - m_anchorMin);
+}
+
+RectTransform* RectTransform::parentRect() const {
+    for (GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (auto* rect = p->GetComponent<RectTransform>()) return rect;
+    return nullptr;
+}
+
+RectLayout RectTransform::LayoutIn(const RectLayout& parent) const {
+    const glm::vec2 parentMin = parent.localMin();
+    const glm::vec2 anchorPoint = m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot;
+    const glm::vec2 pivotInParent = parentMin + parent.size * anchorPoint + m_anchoredPosition;
+    RectLayout out;
+    out.size = parent.size * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+    out.pivot = m_pivot;
+    out.toCanvas = parent.toCanvas * Affine(pivotInParent, m_localRotation, m_localScale);
+    return out;
+}
+
+RectLayout RectTransform::layout() const {
+    if (auto* own = gameObject().GetComponent<Canvas>(); own && own->isRootCanvas())
+        return Canvas::RootLayout(own->referenceResolution());
+    if (const RectTransform* parent = parentRect()) return LayoutIn(parent->layout());
+    return LayoutIn(Canvas::RootLayout(Canvas::kReferenceResolution));
+}
+
+void RectTransform::GetCanvasCorners(glm::vec2 (&out)[4]) const {
+    layout().Corners(out);
+}
+
+glm::vec4 RectTransform::canvasRect() const {
+    glm::vec2 c[4];
+    GetCanvasCorners(c);
+    glm::vec2 lo = c[0], hi = c[0];
+    for (const auto& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+glm::vec4 RectTransform::screenRect() const {
+    const Canvas* root = canvas();
+    const glm::vec2 reference = root ? root->referenceResolution() : Canvas::kReferenceResolution;
+    const float scale = Canvas::ScaleFor(reference);
+    const glm::vec2 offset = Canvas::OffsetFor(reference);
+    const glm::vec4 r = canvasRect();
+    return {offset + glm::vec2(r.x, r.y) * scale, glm::vec2(r.z, r.w) * scale};
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
+    const Canvas* root = canvas();
+    const glm::vec2 reference = root ? root->referenceResolution() : Canvas::kReferenceResolution;
+    const glm::vec2 canvasPoint = (screenPoint - Canvas::OffsetFor(reference)) / Canvas::ScaleFor(reference);
+    return layout().Contains(canvasPoint);
+}
+
+glm::vec2 RectTransform::screenCenter() const {
+    const Canvas* root = canvas();
+    const glm::vec2 reference = root ? root->referenceResolution() : Canvas::kReferenceResolution;
+    const RectLayout l = layout();
+    const glm::vec2 center = l.ToCanvas((l.localMin() + l.localMax()) * 0.5f);
+    return Canvas::OffsetFor(reference) + center * Canvas::ScaleFor(reference);
+}
+
+Canvas* RectTransform::canvas() const {
+    Canvas* found = nullptr;
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+int RectTransform::siblingIndex() const {
+    const GameObject* parent = gameObject().parent();
+    if (!parent) return 0;
+    const auto& siblings = parent->children();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), &gameObject()) - siblings.begin());
+}
+
+void RectTransform::SetAsLastSibling() {
+    MoveToEnd(gameObject());
+}
+
+void RectTransform::SetSiblingIndex(int index) {
+    GameObject* parent = gameObject().parent();
+    if (!parent) return;
+    std::vector<GameObject*> order = parent->children();
+    std::erase(order, &gameObject());
+    index = std::clamp(index, 0, static_cast<int>(order.size()));
+    order.insert(order.begin() + index, &gameObject());
+    // Re-append every object from the first one out of place onwards.
+    const std::vector<GameObject*> current = parent->children();
+    std::size_t first = 0;
+    while (first < order.size() && order[first] == current[first]) ++first;
+    for (std::size_t i = first; i < order.size(); ++i) MoveToEnd(*order[i]);
+}
+
+}  // namespace engine
