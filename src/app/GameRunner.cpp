@@ -7,10 +7,13 @@
 #include <thread>
 
 #include "core/AppEnvironment.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/feedback/RumbleOutput.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
@@ -131,6 +134,13 @@ int RunGame(const RunOptions& options) {
                                      options.remoteOverrides};
     engine::Runtime runtime;
     renderer->Attach(runtime);
+    const engine::Subscription input = engine::Input::AttachTo(runtime);
+    // Sound and rumble belong to the window; headless runs stay silent.
+    engine::Subscription rumble;
+    if (window) {
+        engine::AudioOutput::Open();
+        rumble = engine::RumbleOutput::Install();
+    }
     Scenes::RegisterGameScenes(runtime, environment);
     runtime.LoadSceneNow(0);
 
@@ -142,6 +152,7 @@ int RunGame(const RunOptions& options) {
     const auto frames = engine::Time::frameCount();
     const double simulated = engine::Time::unscaledTimeAsDouble();
     runtime.Shutdown();
+    engine::AudioOutput::Close();
     std::cout << "cornhole: quit after " << frames << " frames (" << simulated << " s), data in "
               << environment.dataFolder.string() << "\n";
     return ok ? 0 : 1;

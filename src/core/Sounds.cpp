@@ -2,8 +2,24 @@
 
 #include "core/ApplicationManager.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "services/KVSocial.h"
 
 void Sounds::Awake() {
+    if (Kelvo::KVSocial::IsInitialized()) {
+        Kelvo::KVSocial::ActivateApp();
+    } else {
+        Kelvo::KVSocial::Init(
+            [] {
+                if (Kelvo::KVSocial::IsInitialized())
+                    Kelvo::KVSocial::ActivateApp();
+                else
+                    engine::Log::Error("Sounds - the social SDK failed to initialize");
+            },
+            // The game stands still while the SDK's own screens cover it.
+            [](bool shown) { engine::Time::SetTimeScale(shown ? 1.0f : 0.0f); });
+    }
     if (!instance) instance = this;
     audioSource = gameObject().GetComponent<engine::AudioSource>();
 }

@@ -2,6 +2,8 @@
 
 #include "core/ApplicationManager.h"
 #include "core/MainSceneManager.h"
+#include "core/Sounds.h"
+#include "core/UISounds.h"
 #include "engine/core/GameObject.h"
 #include "services/KVLoadingScreen.h"
 
@@ -17,6 +19,8 @@ void BuildInitScene(const AppEnvironment& environment) {
 
 void BuildMainScene() {
     engine::GameObject::Create("MainSceneManager")->AddComponent<Scene::MainScene::MainSceneManager>();
+    Sounds::CreateAuthored();
+    UISounds::CreateAuthored();
 }
 
 }  // namespace

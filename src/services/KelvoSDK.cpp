@@ -4,6 +4,7 @@
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
 #include "services/KVCrosspromo.h"
+#include "services/KVSocial.h"
 #include "services/KVMediation.h"
 #include "services/KVNotification.h"
 #include "services/KVRemoteConfig.h"
@@ -56,6 +57,7 @@ void KelvoSDK::Shutdown() {
     KVAttribution::ClearRecorded();
     KVNotification::ClearScheduled();
     KVCrosspromo::Reset();
+    KVSocial::Reset();
 }
 
 bool KelvoSDK::IsInitialized() {

@@ -18,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Renderer.h"
 #include "scenes/GameScenes.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
@@ -27,18 +29,21 @@
 namespace coretest {
 
 class GameHarness {
-public:
+  public:
     // A run on `folder` (the data folder and the preferences file); a second
     // harness on the same folder is the next launch of the same installation.
-    explicit GameHarness(std::filesystem::path folder, std::vector<std::pair<std::string, std::string>> remote = {},
+    explicit GameHarness(std::filesystem::path folder,
+                         std::vector<std::pair<std::string, std::string>> remote = {},
                          std::filesystem::path content = CORNHOLE_CONTENT_DIR)
-        : m_folder(std::move(folder)), m_prefs(std::make_unique<engine::Preferences>(m_folder / "prefs.json")) {
+        : m_folder(std::move(folder)),
+          m_prefs(std::make_unique<engine::Preferences>(m_folder / "prefs.json")) {
         engine::Random::InitState(1);
         m_environment = {std::move(content), m_folder, m_prefs.get(), std::move(remote)};
         Kelvo::KVAnalytics::ClearRecorded();
         Kelvo::KVAttribution::ClearRecorded();
     }
     ~GameHarness() {
+        m_input.Reset();
         m_runtime.reset();
         Kelvo::KelvoSDK::Shutdown();
     }
@@ -47,6 +52,8 @@ public:
     // frames: five are enough for the main scene to be up.
     void Boot(int frames = 5, int firstScene = 0) {
         m_runtime = std::make_unique<engine::Runtime>();
+        m_input = engine::Input::AttachTo(*m_runtime);
+        m_renderer.Attach(*m_runtime);
         Vantor::Scenes::RegisterGameScenes(*m_runtime, m_environment);
         m_runtime->LoadSceneNow(firstScene);
         Frames(frames);
@@ -65,11 +72,13 @@ public:
         return info.st_ino;
     }
 
-private:
+  private:
     std::filesystem::path m_folder;
     std::unique_ptr<engine::Preferences> m_prefs;
     Vantor::AppEnvironment m_environment;
     std::unique_ptr<engine::Runtime> m_runtime;
+    engine::NullRenderer m_renderer;  // the headless draw pass, as the program has it
+    engine::Subscription m_input;
 };
 
 // A copy of the authored content with one value of game_config.json replaced
@@ -86,7 +95,7 @@ inline std::filesystem::path ContentWith(const std::filesystem::path& into, cons
 
 // Counts the writes of the save file, checked once per frame.
 class SaveWriteCounter {
-public:
+  public:
     explicit SaveWriteCounter(GameHarness& game) : m_game(game), m_last(game.saveInode()) {}
     // Runs frames one by one and returns the frame offsets (1-based) at which a write happened.
     std::vector<int> RunFrames(int count) {
@@ -100,7 +109,7 @@ public:
         return writes;
     }
 
-private:
+  private:
     GameHarness& m_game;
     std::optional<ino_t> m_last;
 };

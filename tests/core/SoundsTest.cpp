@@ -9,6 +9,8 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "services/KVSocial.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -29,6 +31,22 @@ TEST_F(SoundsTest, TheFirstCopyIsTheInstanceAndTakesItsObjectsSource) {
     runtime.Destroy(&first->gameObject());
     Seconds(0.1);
     EXPECT_EQ(Sounds::instance, nullptr);  // the copy does not take over
+}
+
+TEST_F(SoundsTest, CreationStartsTheSocialSdkOnceAndActivatesTheApp) {
+    Kelvo::KVSocial::Reset();
+    Sounds::CreateAuthored();  // initialises, then activates from the completion callback
+    EXPECT_TRUE(Kelvo::KVSocial::IsInitialized());
+    EXPECT_EQ(Kelvo::KVSocial::ActivationCount(), 1);
+    Sounds::CreateAuthored();  // already initialised: activates again
+    EXPECT_EQ(Kelvo::KVSocial::ActivationCount(), 2);
+
+    // The game stands still while the SDK covers it.
+    Kelvo::KVSocial::ReportVisibility(false);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Kelvo::KVSocial::ReportVisibility(true);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Kelvo::KVSocial::Reset();
 }
 
 TEST_F(SoundsTest, SlidesOverlapAndStopAudioSilencesEverything) {
