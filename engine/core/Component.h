@@ -12,6 +12,9 @@
 //   OnDestroy   once, when the object or component is destroyed (end of frame)
 //   OnApplicationPause(bool) / OnApplicationQuit  application notices, sent to
 //               components of objects active in the hierarchy
+//   OnCollisionEnter/Stay/Exit, OnTriggerEnter/Stay/Exit  contact notices from
+//               the physics world, sent after each physics step to enabled
+//               components of the objects involved (engine/physics/PhysicsWorld.h)
 // A component owns the timed sequences it starts; they stop when it is
 // disabled or destroyed.
 #include <string>
@@ -24,6 +27,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Collider;
+struct Collision;
 
 class Component : public Object {
 public:
@@ -54,6 +59,13 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The Collision and Collider are valid during the call only.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
 protected:
     Component() = default;
