@@ -1,6 +1,6 @@
 // The cornhole program: the game (window or headless) and its file tools.
 //
-//   cornhole [--headless | --screenshot FILE] [--frames N | --seconds S] [--seed S]
+//   cornhole [--headless | --screenshot FILE] [--demo] [--frames N | --seconds S] [--seed S]
 //            [--data-dir D] [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
 //   With no mode flag the game opens its window; F12 saves a screenshot into
 //   the data folder.
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         cli.add_option("--screenshot", options.screenshot,
                        "Draw offscreen on simulated time and write the last frame to this PNG file");
     headless->excludes(screenshot);
+    cli.add_flag("--demo", options.demo, "Open the engine demo scene instead of the game");
     auto* frames =
         cli.add_option("--frames", options.frames, "Frames to run, then quit")->check(CLI::PositiveNumber);
     auto* seconds =

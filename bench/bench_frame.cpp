@@ -1,10 +1,13 @@
 // Cost of a frame in the offscreen window (SDL_VIDEODRIVER=offscreen unless
 // set): (a) a bare frame that only clears and swaps, (b) one frame of a small
 // lit scene (ground, board, a few bags with blob shadows, sky, fog) through
-// the runtime and the GL renderer. Each frame ends with glFinish, so the
-// rasteriser really does the work of the frame measured. Both measure the process's CPU time, so the
-// software rasteriser's worker threads count. At the end the ratio (b) / (a)
-// is printed.
+// the runtime and the GL renderer, (c) one frame of the demo scene (that 3D
+// scene with physics, a UI label and button, tweens and particles), and
+// (d) the UI work of a full screen without drawing: laying out and emitting
+// the quads of every element and hit-testing a grid of touch points. Each GL
+// frame ends with glFinish, so the rasteriser really does the work of the
+// frame measured. All measure the process's CPU time, so the software
+// rasteriser's worker threads count. At the end the ratio (c) / (a) is printed.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -21,10 +24,20 @@
 #include "engine/core/Time.h"
 #include "engine/mesh/Shapes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "engine/window/Screen.h"
 #include "engine/window/Window.h"
+#include "scenes/DemoScene.h"
 
 namespace {
 
@@ -130,6 +143,85 @@ void SceneFrame(benchmark::State& state) {
 }
 BENCHMARK(SceneFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+void DemoFrame(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.window) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    stage.runtime->RegisterScene(Vantor::Scenes::kDemoSceneIndex, "DemoScene",
+                                 Vantor::Scenes::BuildDemoScene);
+    stage.runtime->LoadSceneNow(Vantor::Scenes::kDemoSceneIndex);
+    for (auto _ : state) {
+        stage.window->PumpEvents();
+        stage.runtime->Frame(1.0 / 60.0);
+        stage.window->Present();
+        glFinish();
+    }
+}
+BENCHMARK(DemoFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// A busy screen: a panel, a title, a grid of 8 × 5 labelled round buttons and
+// a bottom bar, about what the shop shows at once.
+void BuildFullScreen() {
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::RectTransform::Of(*canvas);
+    const engine::Sprite rounded = engine::RoundedRect::Make({.radius = 40.0f, .shadow = true});
+    auto addImage = [&](engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+        auto* object = engine::GameObject::Create("Image", parent);
+        engine::RectTransform::Of(*object).Place(anchor, pos, size);
+        auto* image = object->AddComponent<engine::UIImage>();
+        image->SetSprite(rounded);
+        image->SetType(engine::UIImage::Type::Sliced);
+        return object;
+    };
+    auto addText = [](engine::GameObject* parent, const std::string& text, float size) {
+        auto* object = engine::GameObject::Create("Text", parent);
+        engine::RectTransform::Of(*object).Stretch();
+        auto* label = object->AddComponent<engine::Text>();
+        label->SetFont("League Spartan Bold");
+        label->SetFontSize(size);
+        label->SetText(text);
+        label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    };
+    engine::GameObject* panel = addImage(canvas, {0.5f, 0.5f}, {0.0f, 0.0f}, {1122.0f, 2300.0f});
+    addText(addImage(panel, {0.5f, 1.0f}, {0.0f, -60.0f}, {900.0f, 160.0f}), "SHOP", 110.0f);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 5; ++column) {
+            engine::GameObject* cell = addImage(
+                panel, {0.0f, 1.0f},
+                {120.0f + 220.0f * static_cast<float>(column), -300.0f - 230.0f * static_cast<float>(row)},
+                {200.0f, 200.0f});
+            cell->AddComponent<engine::Button>();
+            addText(cell, std::to_string(row * 5 + column + 1), 56.0f);
+        }
+    addText(addImage(canvas, {0.5f, 0.0f}, {0.0f, 100.0f}, {960.0f, 220.0f}), "COLLECT", 80.0f);
+}
+
+void UiLayoutAndRaycast(benchmark::State& state) {
+    engine::Runtime& runtime = *TheStage().runtime;
+    runtime.RegisterScene(100, "FullScreen", BuildFullScreen);
+    runtime.LoadSceneNow(100);
+    engine::OverlayList list;
+    engine::Canvas::EmitAll(list);  // renders the text pictures once
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    int hits = 0;
+    for (auto _ : state) {
+        list.Clear();
+        engine::Canvas::EmitAll(list);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 5; ++x)
+                hits += engine::EventSystem::Raycast({w * (0.1f + 0.2f * static_cast<float>(x)),
+                                                      h * (0.05f + 0.1f * static_cast<float>(y))}) != nullptr;
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(UiLayoutAndRaycast)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 // Prints as usual and keeps each benchmark's CPU time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -150,9 +242,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto bare = reporter.cpuTimes.find("BareFrame");
-    const auto scene = reporter.cpuTimes.find("SceneFrame");
-    if (bare != reporter.cpuTimes.end() && scene != reporter.cpuTimes.end() && bare->second > 0.0)
-        std::printf("Scene frame / bare frame CPU time: %.2f\n", scene->second / bare->second);
+    for (const char* name : {"SceneFrame", "DemoFrame"}) {
+        const auto frame = reporter.cpuTimes.find(name);
+        if (bare != reporter.cpuTimes.end() && frame != reporter.cpuTimes.end() && bare->second > 0.0)
+            std::printf("%s / BareFrame CPU time: %.2f\n", name, frame->second / bare->second);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -53,6 +53,7 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
+uniform int uTextured;
 uniform int uUnlit;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -63,7 +64,8 @@ uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv * uTextureScale);
+    // Plain colours skip the texture fetch: most surfaces have none.
+    vec4 base = uTextured != 0 ? uColor * texture(uTexture, vUv * uTextureScale) : uColor;
     vec3 color = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -79,14 +81,15 @@ void main() {
 }
 )";
 
-// A triangle covering the whole view; the sky colour follows the elevation of
-// the view ray through each pixel.
+// A triangle covering the whole view at the far plane, drawn after the opaque
+// surfaces so only the pixels they left uncovered are shaded; the sky colour
+// follows the elevation of the view ray through each pixel.
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -238,7 +241,7 @@ struct GlRenderer::State {
 
     struct MeshUniforms {
         GLint model, viewProjection, normalMatrix, color, texture, textureScale, unlit, sunDirection,
-            sunColor, ambient, fog, fogColor, fogRange, cameraPosition;
+            sunColor, ambient, fog, fogColor, fogRange, cameraPosition, textured;
     } mu{};
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1;
     GLint shadowViewProjection = -1;
@@ -299,7 +302,8 @@ GlRenderer::GlRenderer() : m_state(std::make_unique<State>()) {
             glGetUniformLocation(mp, "uUnlit"),        glGetUniformLocation(mp, "uSunDirection"),
             glGetUniformLocation(mp, "uSunColor"),     glGetUniformLocation(mp, "uAmbient"),
             glGetUniformLocation(mp, "uFog"),          glGetUniformLocation(mp, "uFogColor"),
-            glGetUniformLocation(mp, "uFogRange"),     glGetUniformLocation(mp, "uCameraPosition")};
+            glGetUniformLocation(mp, "uFogRange"),     glGetUniformLocation(mp, "uCameraPosition"),
+            glGetUniformLocation(mp, "uTextured")};
     s.skyInverse = glGetUniformLocation(s.skyProgram, "uInverseViewProjection");
     s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
     s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
@@ -436,7 +440,6 @@ void GlRenderer::Draw(const SceneFrame& frame, const DrawLists& lists) {
         glViewport(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(v.x, v.y, v.width, v.height);
-        s.DrawSky(frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -444,6 +447,9 @@ void GlRenderer::Draw(const SceneFrame& frame, const DrawLists& lists) {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         s.DrawMeshes(frame, frame.opaque);
+        s.DrawSky(frame);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -496,7 +502,8 @@ void GlRenderer::State::FreeIdleMeshes() {
 }
 
 void GlRenderer::State::DrawSky(const SceneFrame& frame) {
-    glDisable(GL_DEPTH_TEST);
+    // Depth-tested against the cleared far plane, without writing depth.
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram);
@@ -534,6 +541,7 @@ void GlRenderer::State::DrawMeshes(const SceneFrame& frame, const std::vector<Me
         glUniform2fv(mu.textureScale, 1, glm::value_ptr(draw.material.textureScale));
         glUniform1i(mu.unlit, draw.material.unlit ? 1 : 0);
         glUniform1i(mu.fog, env.fog && draw.material.fog ? 1 : 0);
+        glUniform1i(mu.textured, draw.material.mainTexture != 0 ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureName(draw.material.mainTexture));
         glBindVertexArray(gpu.vao);
         glDrawElements(

@@ -5,6 +5,8 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
@@ -22,6 +24,24 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
         return false;
     }
     return true;
+}
+
+Image ReadImage(const std::filesystem::path& path) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        Log::Warning("Image not read: " + path.string() + " (" + stbi_failure_reason() + ")");
+        return {};
+    }
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(pixels,
+                      pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return image;
 }
 
 std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder) {

@@ -51,6 +51,10 @@ void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lis
             (material.transparent() ? transparent : opaque).push_back(draw);
         }
     }
+    // Opaque surfaces near to far, so the depth test rejects hidden pixels
+    // before they are shaded; blended ones far to near, so they mix in order.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 

@@ -21,6 +21,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
+#include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
 #include "services/KVRemoteConfig.h"
 
@@ -142,7 +143,8 @@ int RunGame(const RunOptions& options) {
         rumble = engine::RumbleOutput::Install();
     }
     Scenes::RegisterGameScenes(runtime, environment);
-    runtime.LoadSceneNow(0);
+    runtime.RegisterScene(Scenes::kDemoSceneIndex, "DemoScene", Scenes::BuildDemoScene);
+    runtime.LoadSceneNow(options.demo ? Scenes::kDemoSceneIndex : 0);
 
     bool ok = true;
     if (options.headless)

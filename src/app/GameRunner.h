@@ -15,6 +15,7 @@ namespace Vantor::App {
 
 struct RunOptions {
     bool headless = false;     // no window and no GL: the null renderer
+    bool demo = false;         // the engine demo scene instead of the game
     std::uint64_t frames = 0;  // frames to run (0 = no limit)
     double seconds = 0.0;      // seconds to run (0 = no limit); simulated unless in a live window
     // Draws offscreen (SDL_VIDEODRIVER=offscreen unless set) on the fixed
