@@ -166,6 +166,14 @@ void AudioOutput::Close() {
     s.voices = 0;
 }
 
+void AudioOutput::SetPaused(bool paused) {
+    if (!S().open) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 bool AudioOutput::isOpen() {
     return S().open;
 }

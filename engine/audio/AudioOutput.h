@@ -41,6 +41,9 @@ class AudioOutput {
     // Stops every voice and closes the device; harmless when closed.
     static void Close();
     static bool isOpen();
+    // Holds every voice where it is (the application went to the background)
+    // or lets them go on; harmless when closed.
+    static void SetPaused(bool paused);
     // The open device's rate and channel count (0 when closed).
     static int frequency();
     static int channels();

@@ -56,14 +56,9 @@ void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAl
     // Fully transparent objects still walk their children: a group below may
     // ignore its parents' alpha.
     if (masked && rect) {
-        glm::vec2 corners[4];
-        layout.Corners(corners);
-        glm::vec2 lo = corners[0], hi = corners[0];
-        for (const auto& p : corners) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        const glm::vec4 own{state.offset + lo * state.scale, (hi - lo) * state.scale};
+        const glm::vec4 bounds = layout.CanvasBounds();
+        const glm::vec4 own{state.offset + glm::vec2(bounds) * state.scale,
+                            glm::vec2(bounds.z, bounds.w) * state.scale};
         clip = RectMask::Intersect(clip, own);
         if (clip.z == 0.0f || clip.w == 0.0f) return;
     }

@@ -98,14 +98,9 @@ void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks
             masked = true;
     }
     if (masked && rect) {
-        glm::vec2 corners[4];
-        layout.Corners(corners);
-        glm::vec2 lo = corners[0], hi = corners[0];
-        for (const auto& p : corners) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        clip = RectMask::Intersect(clip, {offset + lo * scale, (hi - lo) * scale});
+        const glm::vec4 bounds = layout.CanvasBounds();
+        clip = RectMask::Intersect(
+            clip, {offset + glm::vec2(bounds) * scale, glm::vec2(bounds.z, bounds.w) * scale});
         if (!RectMask::Inside(clip, screenPoint)) return;
     }
     if (blocks && RectMask::Inside(clip, screenPoint) && layout.Contains(canvasPoint)) {

@@ -44,6 +44,17 @@ void RectLayout::Corners(glm::vec2 (&out)[4]) const {
     out[3] = ToCanvas({lo.x, hi.y});
 }
 
+glm::vec4 RectLayout::CanvasBounds() const {
+    glm::vec2 corners[4];
+    Corners(corners);
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const auto& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
 glm::vec2 RectLayout::ToCanvas(glm::vec2 local) const {
     return glm::vec2(toCanvas * glm::vec3(local, 1.0f));
 }

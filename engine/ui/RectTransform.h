@@ -38,6 +38,9 @@ struct RectLayout {
     glm::vec2 localMax() const { return (glm::vec2(1.0f) - pivot) * size; }
     // Corners in canvas units: bottom-left, bottom-right, top-right, top-left.
     void Corners(glm::vec2 (&out)[4]) const;
+    // The axis-aligned box around the corners in canvas units (x, y of the
+    // bottom-left corner, width, height): what a mask clips to.
+    glm::vec4 CanvasBounds() const;
     glm::vec2 ToCanvas(glm::vec2 local) const;
     glm::vec2 ToLocal(glm::vec2 canvasPoint) const;
     bool Contains(glm::vec2 canvasPoint) const;

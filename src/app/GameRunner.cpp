@@ -60,10 +60,15 @@ bool RunWindowed(engine::Runtime& runtime, engine::Window& window, engine::GlRen
         return options.seconds > 0.0 && engine::Time::unscaledTimeAsDouble() + 1e-9 >= options.seconds;
     };
     bool saved = !capture;
+    bool paused = runtime.applicationPaused();
     auto last = Clock::now();
     for (std::uint64_t framesRun = 0; !limitReached(framesRun);) {
         const auto start = Clock::now();
         window.PumpEvents();
+        if (runtime.applicationPaused() != paused) {
+            paused = runtime.applicationPaused();
+            engine::AudioOutput::SetPaused(paused);  // no sound while in the background
+        }
         const double delta =
             capture ? runtime.headlessFrameTime() : std::chrono::duration<double>(start - last).count();
         last = start;
