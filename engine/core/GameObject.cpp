@@ -56,6 +56,20 @@ void GameObject::PropagateActivation(bool wasActive) {
     }
 }
 
+int GameObject::siblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& siblings = m_parent->m_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (parent == m_parent || parent == this) return;
     for (const GameObject* p = parent; p; p = p->m_parent)

@@ -15,7 +15,7 @@
 namespace engine {
 
 class GameObject : public Object {
-public:
+  public:
     // A new active object under `parent` (a root of the active scene when null).
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     ~GameObject() override;
@@ -36,6 +36,11 @@ public:
     // when keepWorldPose is true.
     void SetParent(GameObject* parent, bool keepWorldPose = false);
     const std::vector<GameObject*>& children() const { return m_children; }
+    // Position among the parent's children (draw order in a UI canvas); the
+    // index is clamped to the list. Sends no notices. Roots have index 0.
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(m_parent ? m_parent->m_children.size() : 0)); }
     // The first direct child with that name, or null.
     GameObject* FindChild(std::string_view name) const;
 
@@ -68,7 +73,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-private:
+  private:
     friend class Runtime;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);

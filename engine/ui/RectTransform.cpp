@@ -20,20 +20,6 @@ glm::mat3 Affine(glm::vec2 translation, float rotation, glm::vec2 scale) {
     return m;
 }
 
-// Re-appends `object` at the end of its parent's children without sending
-// activation notices: detaching an object whose parent is inactive would
-// briefly make it active, so it is switched off for the move (which sends
-// nothing, as it is not active in the hierarchy).
-void MoveToEnd(GameObject& object) {
-    GameObject* parent = object.parent();
-    if (!parent) return;
-    const bool hide = object.activeSelf() && !object.activeInHierarchy();
-    if (hide) object.SetActive(false);
-    object.SetParent(nullptr);
-    object.SetParent(parent);
-    if (hide) object.SetActive(true);
-}
-
 }  // namespace
 
 void RectLayout::Corners(glm::vec2 (&out)[4]) const {
@@ -174,21 +160,11 @@ int RectTransform::siblingIndex() const {
 }
 
 void RectTransform::SetAsLastSibling() {
-    MoveToEnd(gameObject());
+    gameObject().SetAsLastSibling();
 }
 
 void RectTransform::SetSiblingIndex(int index) {
-    GameObject* parent = gameObject().parent();
-    if (!parent) return;
-    std::vector<GameObject*> order = parent->children();
-    std::erase(order, &gameObject());
-    index = std::clamp(index, 0, static_cast<int>(order.size()));
-    order.insert(order.begin() + index, &gameObject());
-    // Re-append every object from the first one out of place onwards.
-    const std::vector<GameObject*> current = parent->children();
-    std::size_t first = 0;
-    while (first < order.size() && order[first] == current[first]) ++first;
-    for (std::size_t i = first; i < order.size(); ++i) MoveToEnd(*order[i]);
+    gameObject().SetSiblingIndex(index);
 }
 
 }  // namespace engine
