@@ -199,28 +199,62 @@ void BuildFullScreen() {
     addText(addImage(canvas, {0.5f, 0.0f}, {0.0f, 100.0f}, {960.0f, 220.0f}), "COLLECT", 80.0f);
 }
 
-void UiLayoutAndRaycast(benchmark::State& state) {
+// The full screen built once (its text pictures rendered), then measured per
+// frame: layout and quads of every element, then 50 hit tests on a grid.
+void LoadFullScreen() {
     engine::Runtime& runtime = *TheStage().runtime;
+    if (runtime.FindRoot("Canvas")) return;
     runtime.RegisterScene(100, "FullScreen", BuildFullScreen);
     runtime.LoadSceneNow(100);
     engine::OverlayList list;
-    engine::Canvas::EmitAll(list);  // renders the text pictures once
+    engine::Canvas::EmitAll(list);
+}
+
+int RaycastGrid() {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
+    int hits = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            hits += engine::EventSystem::Raycast({w * (0.1f + 0.2f * static_cast<float>(x)),
+                                                  h * (0.05f + 0.1f * static_cast<float>(y))}) != nullptr;
+    return hits;
+}
+
+void UiLayoutAndRaycast(benchmark::State& state) {
+    LoadFullScreen();
+    engine::OverlayList list;
     int hits = 0;
     for (auto _ : state) {
         list.Clear();
         engine::Canvas::EmitAll(list);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 5; ++x)
-                hits += engine::EventSystem::Raycast({w * (0.1f + 0.2f * static_cast<float>(x)),
-                                                      h * (0.05f + 0.1f * static_cast<float>(y))}) != nullptr;
+        hits += RaycastGrid();
         benchmark::DoNotOptimize(list.vertices().data());
     }
     state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(UiLayoutAndRaycast)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The two halves of the above, to see where a UI frame goes.
+void UiLayoutOnly(benchmark::State& state) {
+    LoadFullScreen();
+    engine::OverlayList list;
+    for (auto _ : state) {
+        list.Clear();
+        engine::Canvas::EmitAll(list);
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+}
+BENCHMARK(UiLayoutOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void UiRaycastOnly(benchmark::State& state) {
+    LoadFullScreen();
+    int hits = 0;
+    for (auto _ : state) hits += RaycastGrid();
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(UiRaycastOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Prints as usual and keeps each benchmark's CPU time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
