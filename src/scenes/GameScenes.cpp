@@ -5,6 +5,7 @@
 #include "core/Sounds.h"
 #include "core/UISounds.h"
 #include "engine/core/GameObject.h"
+#include "match/FXManager.h"
 #include "services/KVLoadingScreen.h"
 
 namespace Vantor::Scenes {
@@ -21,6 +22,7 @@ void BuildMainScene() {
     engine::GameObject::Create("MainSceneManager")->AddComponent<Scene::MainScene::MainSceneManager>();
     Sounds::CreateAuthored();
     UISounds::CreateAuthored();
+    FXManager::CreateAuthored();
 }
 
 }  // namespace
