@@ -1,0 +1,111 @@
+#include "match/BagTemplates.h"
+
+#include <memory>
+
+#include "engine/mesh/Shapes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "match/PlayerCornbagScript.h"
+
+namespace Vantor::BagTemplates {
+
+namespace {
+
+const engine::MeshPtr& BagMesh() {
+    static const engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(engine::shapes::Bag());
+    return mesh;
+}
+
+engine::GameObject* BuildModel(const std::string& name, const glm::vec4& color, engine::GameObject& parent) {
+    engine::GameObject* model = engine::GameObject::Create(name, &parent);
+    model->AddComponent<engine::MeshRenderer>(BagMesh(), engine::Material{color});
+    model->AddComponent<engine::BlobShadow>()->radius = 0.11f;
+    return model;
+}
+
+}  // namespace
+
+BagBody DefaultBody() {
+    BagBody body;
+    // Air drag carries the tuning of the flight: the classic throw is flat (no
+    // upward force), and with this drag a bag falls steeply enough onto the
+    // board to stop on it rather than skid off its back.
+    body.drag = 3.0f;
+    body.angularDrag = 1.0f;
+    // A grippy bag: it slides a little and does not bounce.
+    body.material = {0.9f, 0.0f, 0.05f, 0.05f};
+    return body;
+}
+
+// The forward factor per swipe length equals the reference height, so both
+// control variants give the same forward force for the same throw (classic:
+// FZ × (1 + 1.2 × forward reference pixels) for swipes up to 1 s; swipe
+// control: FZ × (1.2 × forward reference pixels + 1)). The swipe-control
+// variant adds a small upward force, a flatter-than-a-lob arc.
+CornbagForceFactors PlayerForceFactors() {
+    return {0.08f, 0.05f, 1.33f, 2688.0f};
+}
+
+// A little more forward force than the player's, so that the opponent's
+// scripted throw ranges land where their names say on the standard board:
+// "Bad" off the board, "Good" mostly on its front, "Perfect" at the hole. No upward factor:
+// the opponent throws alike in both control variants (its forward force is
+// the same in both with this forward factor per length).
+CornbagForceFactors OpponentForceFactors() {
+    return {0.06f, 0.0f, 1.35f, 2688.0f};
+}
+
+glm::vec4 PlayerBagColor() {
+    return engine::ColorFromHex(0x2F80ED, 1.0f);
+}
+
+glm::vec4 OpponentBagColor() {
+    return engine::ColorFromHex(0xEB5757, 1.0f);
+}
+
+engine::GameObject* BuildBagModel(const UnlockableContentScriptable* item, engine::GameObject& parent) {
+    if (!item) return BuildModel("Model", PlayerBagColor(), parent);
+    return BuildModel(item->contentToLoad.empty() ? std::string("Model") : item->contentToLoad, item->color,
+                      parent);
+}
+
+namespace detail {
+
+engine::GameObject* CreateBagObject(const std::string& name, engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->SetActive(false);  // the components are set up before the creation step runs
+    object->SetTag(Cornbag::kTag);
+    const BagBody settings = DefaultBody();
+    auto* collider = object->AddComponent<engine::CapsuleCollider>(settings.radius, settings.length,
+                                                                   engine::CapsuleCollider::Direction::Z);
+    collider->SetMaterial(settings.material);
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->SetMass(settings.mass);
+    body->SetDrag(settings.drag);
+    body->SetAngularDrag(settings.angularDrag);
+    body->SetKinematic(true);  // held until thrown
+    body->SetCollisionDetection(engine::CollisionDetection::Continuous);
+    return object;
+}
+
+void FinishOpponentBag(Cornbag& bag) {
+    bag.SetForceFactors(OpponentForceFactors());
+    BuildModel("Model", OpponentBagColor(), bag.gameObject());
+    bag.gameObject().SetActive(true);
+}
+
+}  // namespace detail
+
+PlayerCornbagScript* InstantiatePlayerCornbag(engine::GameObject* parent) {
+    engine::GameObject* object = detail::CreateBagObject("PlayerCornbag", parent);
+    auto* bag = object->AddComponent<PlayerCornbagScript>();
+    bag->SetForceFactors(PlayerForceFactors());
+    bag->m_meshParent = object;
+    bag->capsuleCollider = object->GetComponent<engine::CapsuleCollider>();
+    object->SetActive(true);  // creation step: the equipped model is built under m_meshParent
+    return bag;
+}
+
+}  // namespace Vantor::BagTemplates

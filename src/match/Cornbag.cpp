@@ -1,0 +1,204 @@
+#include "match/Cornbag.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/ApplicationManager.h"
+#include "core/Sounds.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/feedback/Haptics.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Vantor {
+
+// Carries the bag's physics notices and its landing timeout. It stays enabled
+// when a thrower disables the bag's component, so a thrown bag keeps scoring.
+class CornbagRelay : public engine::Component {
+  public:
+    explicit CornbagRelay(Cornbag& bag) : m_bag(&bag) {}
+
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (Cornbag* bag = m_bag.Get()) bag->HandleTriggerEnter(other);
+    }
+    void OnTriggerStay(engine::Collider& other) override {
+        if (Cornbag* bag = m_bag.Get()) bag->HandleTriggerStay(other);
+    }
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        if (Cornbag* bag = m_bag.Get()) bag->HandleCollisionEnter(collision);
+    }
+
+    engine::Coroutine LandingTimeout(float seconds) {
+        co_await engine::Seconds(seconds);
+        if (Cornbag* bag = m_bag.Get()) bag->OnLandingTimeout();
+    }
+
+  private:
+    engine::Ref<Cornbag> m_bag;
+};
+
+namespace {
+
+constexpr std::string_view kGroundTag = "Ground";
+
+std::int32_t ControlType() {
+    return ApplicationManager::isInitialized() ? ApplicationManager::config().game.cohortControlType : 0;
+}
+
+bool SoundActive() {
+    return !ApplicationManager::isInitialized() || ApplicationManager::datas().isSoundActive();
+}
+
+// The zone value of a volume's tag, or -1 for a tag that names no zone.
+std::int32_t ZoneValue(const engine::GameObject& object) {
+    if (object.CompareTag("Score0")) return Cornbag::kScoreZeroZone;
+    if (object.CompareTag("Score1")) return 1;
+    if (object.CompareTag("Score2")) return 2;
+    if (object.CompareTag("Score3")) return Cornbag::kScoreHole;
+    return -1;
+}
+
+}  // namespace
+
+glm::vec3 Cornbag::ThrowForce(glm::vec2 swipeDirection, float timeInterval, std::int32_t controlType,
+                              const CornbagForceFactors& factors) {
+    const float sx = swipeDirection.x;
+    const float sy = swipeDirection.y;
+    const float t = timeInterval;
+    glm::vec3 force{sx * factors.x * kReferenceWidth, 0.0f, 0.0f};
+    if (controlType != 0) {
+        force.y = sy * factors.y * kReferenceHeight;
+        const float d = t - 0.5f >= 0.0f ? 1.0f + std::min(t - 0.5f, 0.5f) : 1.0f;
+        force.z = (sy * kReferenceHeight * 1.2f + 1.0f) * factors.z / d;
+    } else {
+        force.z = factors.z * (1.0f / std::max(t, 1.0f) + sy * factors.zMul * 1.2f);
+    }
+    return force;
+}
+
+float Cornbag::LandingDelay() {
+    const bool fast =
+        ApplicationManager::isInitialized() && ApplicationManager::config().game.cohortOpponentSpeed != 0;
+    return fast ? 0.8f : 2.0f;
+}
+
+void Cornbag::SetForceFactors(const CornbagForceFactors& factors) {
+    m_throwForceX = factors.x;
+    m_throwForceY = factors.y;
+    m_throwForceZ = factors.z;
+    m_throwForceZMul = factors.zMul;
+}
+
+void Cornbag::Awake() {
+    m_rb = gameObject().GetComponent<engine::Rigidbody>();
+    if (!m_relay) m_relay = gameObject().AddComponent<CornbagRelay>(*this);
+}
+
+bool Cornbag::ThrowWithInput(glm::vec2 swipeDirection, float timeInterval, bool /*isPlayer*/) {
+    ThrowCameraAction.Invoke();
+    const glm::vec3 force = ThrowForce(swipeDirection, timeInterval, ControlType(), forceFactors());
+    if (engine::Rigidbody* body = m_rb.Get()) {
+        body->SetKinematic(false);  // out of the hand
+        body->AddForce(force, engine::ForceMode::Force);
+    }
+    OnCornbagThrowed.Invoke();
+    m_throwed = true;
+    if (Sounds* sounds = Sounds::instance) {
+        sounds->StopAudio();
+        if (SoundActive()) sounds->SlidePlay();
+    }
+    if (engine::Component* relay = m_relay.Get()) {
+        auto* carrier = static_cast<CornbagRelay*>(relay);
+        carrier->StartCoroutine(carrier->LandingTimeout(m_landingTimeout));
+    }
+    return true;
+}
+
+void Cornbag::HandleTriggerEnter(engine::Collider& other) {
+    if (m_throwed && other.gameObject().CompareTag(kGroundTag)) {
+        ReportLanding();
+        OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, kScoreNone, transform().position());
+    }
+    CheckRest();
+}
+
+void Cornbag::HandleTriggerStay(engine::Collider& /*other*/) {
+    CheckRest();
+}
+
+void Cornbag::HandleCollisionEnter(const engine::Collision& collision) {
+    if (!m_throwed) return;
+    const bool otherIsBag = collision.gameObject && collision.gameObject->CompareTag(kTag);
+    if (otherIsBag && m_scored) m_scored = false;  // knocked: evaluated again at its next rest
+    if (m_hasHitGround) return;
+    if (!otherIsBag) {
+        StopCameraAction.Invoke(this);
+        PlayLandingFx();
+    }
+    if (isPlayer()) engine::Haptics::Play(engine::HapticPreset::HeavyImpact);
+    if (Sounds* sounds = Sounds::instance) {
+        sounds->StopAudio();
+        if (SoundActive()) sounds->HitSound();
+    }
+    m_hasHitGround = true;
+}
+
+void Cornbag::CheckRest() {
+    if (m_scored || !m_throwed) return;
+    const engine::Rigidbody* body = m_rb.Get();
+    if (!body || glm::length(body->velocity()) >= kRestSpeed) return;
+    if (!m_landed) {
+        ReportLanding();
+        m_landed = true;
+    }
+    m_scored = true;
+    EvaluateZone();
+}
+
+void Cornbag::EvaluateZone() {
+    const glm::vec3 position = transform().position();
+    for (engine::Collider* collider :
+         engine::PhysicsWorld::Current().OverlapSphere(position, kZoneSearchRadius)) {
+        const std::int32_t value = ZoneValue(collider->gameObject());
+        if (value < 0 || value == score) continue;
+        score = value;
+        if (value == kScoreHole) {
+            engine::Haptics::Play(engine::HapticPreset::Success);
+            if (isPlayer() && ApplicationManager::isInitialized()) {
+                GameDatas& datas = ApplicationManager::datas();
+                datas.cornholeCount(datas.cornholeCount() + 1);  // marks the saved data changed
+            }
+            PlayLandingFx();
+            OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, value, position);
+        } else {
+            OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, value, position);
+            PlayLandingFx();
+        }
+        break;
+    }
+    if (score == kScoreNone) OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, kScoreNone, position);
+}
+
+void Cornbag::ReportLanding() {
+    m_landingReported = true;
+    OnCornbagLanded.Invoke(this, isPlayer(), LandingDelay());
+}
+
+void Cornbag::OnLandingTimeout() {
+    if (m_landingReported) return;
+    // The bag never came to rest inside a volume nor reached the floor: end the
+    // throw with the zone it lies in now. m_scored stays clear, so a later
+    // real rest still evaluates (a differing zone only).
+    m_landed = true;
+    ReportLanding();
+    EvaluateZone();
+}
+
+void Cornbag::PlayLandingFx() {
+    PlayBagFxAction.Invoke(landingFx, transform().position() + glm::vec3(0.0f, kFxHeight, 0.0f));
+}
+
+}  // namespace Vantor
