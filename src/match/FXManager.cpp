@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "match/Cornbag.h"
 #include "match/ItemModels.h"
 
 namespace Vantor {
@@ -81,6 +82,10 @@ void FXManager::Awake() {
         return;
     }
     s_instance = this;
+    // Bags ask for their landing effect through their request event.
+    Track(Cornbag::PlayBagFxAction.Subscribe([this](const UnlockableContentScriptable* fx, glm::vec3 position) {
+        if (fx) PlayBagFx(*fx, position);
+    }));
     if (engine::UIImage* image = m_fadeImg.Get()) {
         image->SetColor(m_fadeColors[0]);
         image->gameObject().SetActive(false);

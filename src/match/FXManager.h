@@ -6,7 +6,9 @@
 // FadeIn() covers the screen over the configuration's fadeTransitionDuration,
 // then calls onFadeInFinishedAction once and empties it: callers subscribe
 // just before FadeIn(). FadeOut() uncovers it and raises
-// onFadeOutFinishedAction every time. Both follow game time. Main thread only.
+// onFadeOutFinishedAction every time. Both follow game time. The instance
+// answers the bags' landing-effect requests (Cornbag::PlayBagFxAction).
+// Main thread only.
 #include <functional>
 
 #include <glm/vec3.hpp>

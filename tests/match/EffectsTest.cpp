@@ -18,6 +18,7 @@
 #include "match/Character.h"
 #include "match/CollisionEventDispatch.h"
 #include "match/CollisionEventTrigger.h"
+#include "match/Cornbag.h"
 #include "match/FXManager.h"
 #include "support/TestFolders.h"
 
@@ -97,6 +98,10 @@ TEST_F(FadeTest, EffectsSpawnWhereAskedAndLandingEffectsRemoveThemselves) {
     EXPECT_GT(effect->GetComponent<engine::ParticleSystem>()->particleCount(), 0);
     runtime.RunSeconds(3.0);
     EXPECT_EQ(runtime.FindRoot("EffectModel"), nullptr);
+
+    Vantor::Cornbag::PlayBagFxAction.Invoke(&dust, {0.0f, 0.2f, 9.0f});  // a bag's request
+    ASSERT_NE(runtime.FindRoot("EffectModel"), nullptr);
+    EXPECT_EQ(runtime.FindRoot("EffectModel")->transform().position(), glm::vec3(0.0f, 0.2f, 9.0f));
 
     auto* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
