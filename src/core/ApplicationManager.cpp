@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/ASceneManager.h"
+#include "core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -81,6 +82,8 @@ void ApplicationManager::Awake() {
     m_gameConfig->LoadFromFile(m_environment.contentDir / "game_config.json");
     m_gameAssets = std::make_unique<GameAssets>();
     m_gameAssets->LoadFromFile(m_environment.contentDir / "catalogue.json");
+    m_gameAssets->LoadLevelsFromFile(m_environment.contentDir / "levels.json");
+    (void)ContentCheck::Run(*m_gameConfig, *m_gameAssets);  // logs and repairs what the code cannot play without
     m_gameDatas = std::make_unique<GameDatas>(*m_gameConfig, *m_gameAssets, *m_environment.prefs,
                                               m_environment.dataFolder);
 

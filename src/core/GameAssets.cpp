@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ApplicationManager.h"
+#include "core/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 
@@ -238,6 +240,111 @@ bool GameAssets::LoadFromFile(const std::filesystem::path& path) {
             ReadColor(object, info.color, where);
             if (object.contains("unlockableContent") && !object["unlockableContent"].is_null())
                 info.unlockableContent = resolve(object["unlockableContent"], where + ".unlockableContent");
+        }
+    }
+    return true;
+}
+
+const std::vector<LevelTemplate>& GameAssets::levels(const GameConfig& config) const {
+    return config.game.cohortGameplayType != 0 ? alternativeLevels : classicLevels;
+}
+
+const std::vector<LevelTemplate>& GameAssets::levels() const {
+    if (ApplicationManager::isInitialized()) return levels(ApplicationManager::config());
+    return classicLevels;
+}
+
+const UnlockableContentScriptable& GameAssets::AppendItem(UnlockableContentScriptable item) {
+    // Every reference as (kind, index), so it can be pointed again once the
+    // catalogue has moved.
+    // (A pointer that is not into a catalogue is kept as it is.)
+    struct Where {
+        const UnlockableContentScriptable* unchanged = nullptr;
+        UnlockableContentType type = UnlockableContentType::BAG;
+        std::size_t index = 0;
+        bool inCatalogue = false;
+    };
+    auto locate = [&](const UnlockableContentScriptable* p) -> Where {
+        if (!p) return {};
+        const auto& catalogue = Catalogue(p->contentType);
+        if (catalogue.empty() || p < catalogue.data() || p >= catalogue.data() + catalogue.size()) return {p};
+        return {nullptr, p->contentType, static_cast<std::size_t>(p - catalogue.data()), true};
+    };
+    std::array lists{&onVIPBoughtUnlockableContentScriptableArray,
+                     &onWeeklyVIPUnlockableContentScriptableArray,
+                     &gameWonMissionUnlockableContentArray,
+                     &throwCountMissionUnlockableContentArray,
+                     &cornholeCountMissionUnlockableContentArray,
+                     &totalScoreMissionUnlockableContentArray,
+                     &tournamentDoneCountMissionUnlockableContentArray,
+                     &contentUnlockedCountMissionUnlockableContentArray};
+    std::vector<std::vector<Where>> listPlaces;
+    for (const ItemList* list : lists) {
+        auto& places = listPlaces.emplace_back();
+        for (const auto* p : *list) places.push_back(locate(p));
+    }
+    std::vector<Where> opponentPlaces;
+    for (const auto* infos : {&federationInfos, &nationInfos})
+        for (const FederationInfo& info : *infos) opponentPlaces.push_back(locate(info.unlockableContent));
+
+    std::vector<UnlockableContentScriptable>* catalogue = &unlockableBagScriptableArray;
+    if (item.contentType == UnlockableContentType::BOARD) catalogue = &unlockableBoardScriptableArray;
+    if (item.contentType == UnlockableContentType::CHARACTER) catalogue = &unlockableCharacterScriptableArray;
+    if (item.contentType == UnlockableContentType::FX) catalogue = &unlockableFxScriptableArray;
+    if (catalogue == &unlockableBagScriptableArray) item.contentType = UnlockableContentType::BAG;
+    catalogue->push_back(std::move(item));
+
+    auto resolve = [&](const Where& where) -> const UnlockableContentScriptable* {
+        return where.inCatalogue ? &Catalogue(where.type)[where.index] : where.unchanged;
+    };
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        for (std::size_t i = 0; i < lists[l]->size(); ++i) (*lists[l])[i] = resolve(listPlaces[l][i]);
+    std::size_t next = 0;
+    for (auto* infos : {&federationInfos, &nationInfos})
+        for (FederationInfo& info : *infos) info.unlockableContent = resolve(opponentPlaces[next++]);
+    return catalogue->back();
+}
+
+bool GameAssets::LoadLevelsFromFile(const std::filesystem::path& path) {
+    classicLevels.clear();
+    alternativeLevels.clear();
+    tournamentLevel = DefaultTournamentTemplate();
+
+    std::string text;
+    if (auto read = engine::ReadWholeFile(path, text); !read) {
+        Complain(path.string(), "cannot read: " + read.error + "; no levels loaded");
+        return false;
+    }
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Complain(path.string(), "not a JSON object; no levels loaded");
+        return false;
+    }
+    for (const auto& item : root.items())
+        if (item.key() != "classicLevels" && item.key() != "alternativeLevels" &&
+            item.key() != "tournamentLevel")
+            engine::Log::Warning("GameAssets - unknown key \"" + item.key() +
+                                 "\" in the levels file ignored");
+
+    for (auto [key, list] :
+         {std::pair{"classicLevels", &classicLevels}, std::pair{"alternativeLevels", &alternativeLevels}}) {
+        if (!root.contains(key)) continue;
+        if (!root[key].is_array()) {
+            Complain(key, "must be an array of levels");
+            continue;
+        }
+        for (std::size_t i = 0; i < root[key].size(); ++i)
+            if (auto level =
+                    ReadLevelTemplate(root[key][i], std::string(key) + "[" + std::to_string(i) + "]"))
+                list->push_back(std::move(*level));
+    }
+    if (root.contains("tournamentLevel")) {
+        if (auto level = ReadLevelTemplate(root["tournamentLevel"], "tournamentLevel")) {
+            tournamentLevel = std::move(*level);
+            if (tournamentLevel.m_levelType != LevelType::TournamentLevel) {
+                Complain("tournamentLevel", "levelType must be TournamentLevel; set to it");
+                tournamentLevel.m_levelType = LevelType::TournamentLevel;
+            }
         }
     }
     return true;

@@ -13,8 +13,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/audio/AudioMixer.h"
+#include "match/LevelTemplate.h"
 
 namespace Vantor {
+
+class GameConfig;
 
 enum class UnlockableContentType : std::int32_t { BAG = 0, BOARD = 1, CHARACTER = 2, FX = 3 };
 enum class ClaimType : std::int32_t { Shop = 0, RV = 1, Tournament = 2, Mission = 3, VIP = 4 };
@@ -61,6 +64,11 @@ public:
     std::vector<FederationInfo> federationInfos;
     std::vector<FederationInfo> nationInfos;
 
+    // The level lists of content/levels.json. Play reads them through levels().
+    std::vector<LevelTemplate> classicLevels;                     // gameplay type 0
+    std::vector<LevelTemplate> alternativeLevels;                 // any other gameplay type
+    LevelTemplate tournamentLevel = DefaultTournamentTemplate();  // every tournament match
+
     GameAssets() = default;
     GameAssets(const GameAssets&) = delete;  // the lists point into this object's catalogues
     GameAssets& operator=(const GameAssets&) = delete;
@@ -71,6 +79,24 @@ public:
     // The weekly VIP gift at the given progression index, or nullptr when the
     // index is outside the weekly list.
     const UnlockableContentScriptable* nextVIPUnlockableContentScriptableArray(std::int32_t progression) const;
+
+    // The level list that the gameplay type selects: alternativeLevels when
+    // cohortGameplayType != 0, else classicLevels. The overload without an
+    // argument reads the running ApplicationManager's configuration (classic
+    // when none runs). Level indexes of the progression index this list.
+    const std::vector<LevelTemplate>& levels(const GameConfig& config) const;
+    const std::vector<LevelTemplate>& levels() const;
+
+    // Adds an item at the end of its kind's catalogue, keeping every list and
+    // opponent reference valid (they are re-pointed after the catalogue grows).
+    const UnlockableContentScriptable& AppendItem(UnlockableContentScriptable item);
+
+    // Reads content/levels.json: {"classicLevels": [...], "alternativeLevels":
+    // [...], "tournamentLevel": {...}} (entries as ReadLevelTemplate reads
+    // them). A bad entry is logged and skipped; a missing or malformed file is
+    // logged and leaves the lists empty (the start-up content check then puts
+    // a fallback level in). Returns false when the file could not be used.
+    bool LoadLevelsFromFile(const std::filesystem::path& path);
 
     // Reads the catalogue file. References to unknown items are logged and
     // skipped; a missing or malformed file is logged and leaves the catalogue
