@@ -1,0 +1,233 @@
+#include "match/Level.h"
+
+#include <string>
+
+#include "core/ApplicationManager.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "flow/GameManager.h"
+#include "match/BagCamera.h"
+#include "match/BagTemplates.h"
+#include "match/BoardBuilder.h"
+#include "match/Cornbag.h"
+#include "match/Environments.h"
+#include "match/FXManager.h"
+#include "match/PlayerCornbagScript.h"
+#include "services/KVAnalytics.h"
+
+namespace Vantor {
+namespace {
+
+constexpr float kEndOfMatchWait = 5.0f;  // after the last bag has landed
+constexpr float kFadeCameraHold = 0.1f;
+constexpr float kPlayBlendTime = 1.5f;
+
+GameConfig::GameSettings& Settings() {
+    return ApplicationManager::config().game;
+}
+
+// A virtual camera at the thrower's view.
+engine::GameObject* ViewCamera(const char* name, const engine::GameObject& view, float fieldOfView,
+                               int priority, engine::GameObject& parent) {
+    auto* object = engine::GameObject::Create(name, &parent);
+    object->transform().SetPosition(view.transform().position());
+    object->transform().SetRotation(view.transform().rotation());
+    auto* camera = object->AddComponent<engine::VirtualCamera>();
+    camera->priority = priority;
+    camera->fieldOfView = fieldOfView;
+    return object;
+}
+
+// Runs `step` when the effects manager's next fade to black completes (at
+// once when there is no effects manager, so the loop never waits for ever).
+void AfterFadeIn(engine::Subscription& token, std::function<void()> step) {
+    FXManager* fx = FXManager::Instance();
+    if (!fx) {
+        engine::Log::Warning("Level - no effects manager: fade skipped");
+        step();
+        return;
+    }
+    token = FXManager::onFadeInFinishedAction.Subscribe(std::move(step));
+    fx->FadeIn();
+}
+
+void FadeOut() {
+    if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
+}
+
+}  // namespace
+
+Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent) {
+    auto* root = engine::GameObject::Create("Level", parent);
+    const LevelSceneNodes nodes = BuildLevelScene(level, *root);
+    const engine::GameObject& view = *nodes.throwerView.Get();
+    engine::GameObject* bagView =
+        ViewCamera("BagCamera", view, level.view.fieldOfView, kBagCameraPriority, *root);
+    engine::GameObject* fadeView =
+        ViewCamera("FadeCamera", view, level.view.fieldOfView, kFadeCameraReleased, *root);
+
+    auto* created = root->AddComponent<Level>();
+    created->m_levelType = level.m_levelType;
+    created->m_fogRange = level.m_fogRange;
+    created->m_skyBoxMaterial = level.m_skyBoxMaterial;
+    created->m_boardZones = level.boardZones;
+    created->m_boardMeshParent = nodes.boardMeshParent;
+    created->spawnCornbagTFM = nodes.spawnCornbag;
+    created->bagCamera = bagView->AddComponent<BagCamera>();
+    created->m_vCamFade = fadeView->GetComponent<engine::VirtualCamera>();
+    created->m_playerCornbagPrefab = [](engine::GameObject* spawn) {
+        return BagTemplates::InstantiatePlayerCornbag(spawn);
+    };
+    created->OnCreated();
+    return created;
+}
+
+void Level::OnCreated() {
+    if (engine::Camera* camera = engine::Camera::main())
+        m_camBrain = camera->gameObject().GetComponent<engine::CameraBrain>();
+    if (!m_camBrain.Get())
+        engine::Log::Warning("Level - the main camera has no brain: camera blends are off");
+
+    m_landing = Cornbag::OnCornbagLanded.Subscribe(
+        [this](Cornbag* bag, bool isPlayer, float delay) { NextTurn(bag, isPlayer, delay); });
+    // The running level hands the bags' camera requests to its bag camera.
+    Track(Cornbag::ThrowCameraAction.Subscribe([this] {
+        if (BagCamera* camera = bagCamera.Get()) camera->Throw();
+    }));
+    Track(Cornbag::StopCameraAction.Subscribe([this](Cornbag* bag) {
+        if (BagCamera* camera = bagCamera.Get()) camera->Stop(bag);
+    }));
+
+    if (engine::RenderSettings* scene = engine::RenderSettings::active()) {
+        scene->skyTopColor = m_skyBoxMaterial.topColor;
+        scene->skyHorizonColor = m_skyBoxMaterial.horizonColor;
+        scene->fogStartDistance = m_fogRange.x;
+        scene->fogEndDistance = m_fogRange.y;
+    }
+}
+
+void Level::OnDestroy() {
+    m_landing.Reset();
+}
+
+void Level::StartGame() {
+    Settings().isGamePlayState = true;
+    SendStartEvent();
+    InstantiatePlayerBags(Settings().throwCount());
+    InstantiatePlayerBoard();
+    SetBlendTime(0.0f);  // cuts are instant while the screen is black
+    AfterFadeIn(m_fadeIn, [this] { OnLevelStartFadeInFinished(); });
+    if (GameManager* manager = GameManager::Instance()) ++manager->nbLevel;
+    NextTurn(nullptr, false, Settings().timeBetweenThrow() + Settings().fadeTransitionDuration);
+}
+
+void Level::SendStartEvent() {
+    Kelvo::KVAnalytics::NewProgressionEvent(Kelvo::ProgressionStatus::Start,
+                                            std::to_string(ApplicationManager::datas().totalLevelDoneCount()),
+                                            -1);
+}
+
+void Level::OnLevelStartFadeInFinished() {
+    SetFadeCameraPriority(kFadeCameraLive);
+    FadeOut();
+    DOFadeCameraCR();
+}
+
+void Level::DOFadeCameraCR() {
+    StartCoroutine(ReleaseFadeCamera());
+}
+
+engine::Coroutine Level::ReleaseFadeCamera() {
+    co_await engine::Seconds(kFadeCameraHold);
+    SetBlendTime(kPlayBlendTime);
+    SetFadeCameraPriority(kFadeCameraReleased);
+}
+
+void Level::InstantiatePlayerBags(std::int32_t bagsCount) {
+    for (const auto& bag : m_playerCornbagArray)
+        if (PlayerCornbagScript* script = bag.Get())
+            engine::Runtime::Current().Destroy(&script->gameObject());
+    m_playerCornbagArray.clear();
+    m_playerCornbagQueue.clear();
+    if (!m_playerCornbagPrefab) return;
+    GameManager* manager = GameManager::Instance();
+    for (std::int32_t i = 0; i < bagsCount; ++i) {
+        PlayerCornbagScript* bag = m_playerCornbagPrefab(spawnCornbagTFM.Get());
+        bag->idCornbag = i;
+        bag->landingFx = manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::FX) : nullptr;
+        bag->gameObject().SetActive(false);
+        m_playerCornbagQueue.emplace_back(bag);
+        m_playerCornbagArray.emplace_back(bag);
+    }
+}
+
+void Level::InstantiatePlayerBoard() {
+    if (engine::GameObject* board = m_currentBoard.Get()) engine::Runtime::Current().Destroy(board);
+    engine::GameObject* parent = m_boardMeshParent.Get();
+    if (!parent) return;
+    GameManager* manager = GameManager::Instance();
+    const UnlockableContentScriptable* item =
+        manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::BOARD) : nullptr;
+    m_currentBoard = InstantiateBoard(*parent, item, m_boardZones, Settings().cohortBoardSize);
+}
+
+void Level::NextTurn(Cornbag* cornBag, bool /*playerThrowed*/, float /*delay*/) {
+    // Only the landing of the bag whose turn it is moves the loop on.
+    if (m_actualCornbag.Get() != cornBag) return;
+    if (Cornbag* current = m_actualCornbag.Get()) current->gameObject().SetActive(true);
+    m_actualCornbag = nullptr;
+
+    while (!m_playerCornbagQueue.empty() && !m_playerCornbagQueue.front().Get())
+        m_playerCornbagQueue.pop_front();
+    if (m_playerCornbagQueue.empty()) {
+        StopAllCoroutines();
+        CheckWinLoseConditionCR(1.0f);
+        return;
+    }
+    PlayerCornbagScript* bag = m_playerCornbagQueue.front().Get();
+    m_playerCornbagQueue.pop_front();
+    m_actualCornbag = bag;
+    bag->gameObject().SetActive(true);
+    if (BagCamera* camera = bagCamera.Get()) camera->SetTarget(bag);
+    if (GameManager* manager = GameManager::Instance()) manager->canInput = true;
+}
+
+void Level::CheckWinLoseConditionCR(float /*timeToWait*/) {
+    StartCoroutine(WaitThenEndMatch());
+}
+
+engine::Coroutine Level::WaitThenEndMatch() {
+    co_await engine::Seconds(kEndOfMatchWait);
+    AfterFadeIn(m_fadeIn, [this] { OnLevelEndFadeInFinished(); });
+}
+
+void Level::OnLevelEndFadeInFinished() {
+    OnMatchFinished.Invoke();
+    FadeOut();
+    SetBlendTime(0.0f);
+    HideHUDAction.Invoke();
+}
+
+void Level::Retry() {
+    InstantiatePlayerBags(Settings().throwCount());
+    if (BagCamera* camera = bagCamera.Get()) camera->ResetCamera();
+    SetFadeCameraPriority(kFadeCameraLive);
+    DOFadeCameraCR();
+    m_actualCornbag = nullptr;
+    NextTurn(nullptr, false, Settings().timeBetweenThrow());
+}
+
+void Level::SetBlendTime(float seconds) {
+    if (engine::CameraBrain* brain = m_camBrain.Get()) brain->defaultBlend.time = seconds;
+}
+
+void Level::SetFadeCameraPriority(int priority) {
+    if (engine::VirtualCamera* camera = m_vCamFade.Get()) camera->priority = priority;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,106 @@
+#pragma once
+// One playable match scene and its turn loop. The game manager creates the
+// level from a template (Level::Instantiate), calls StartGame when the player
+// presses start and Retry after a lost match; the level hands out one bag at
+// a time, waits for each to land (Cornbag::OnCornbagLanded), and after the
+// last one waits 5 s, fades to black and raises OnMatchFinished.
+//
+// This base runs a one-player loop with the player's bags only; the classic
+// match and the bonus levels derive from it and override the virtual steps.
+// Camera: the fade camera (priority 11 while live, 0 released) covers the bag
+// camera (priority 10) on the main camera's brain.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "match/LevelTemplate.h"
+
+namespace engine {
+class CameraBrain;
+class GameObject;
+class VirtualCamera;
+}  // namespace engine
+
+namespace Vantor {
+
+class BagCamera;
+class Cornbag;
+class PlayerCornbagScript;
+
+class Level : public engine::Component {
+  public:
+    using LevelType = Vantor::LevelType;
+    using BagTemplate = std::function<PlayerCornbagScript*(engine::GameObject* parent)>;
+
+    // Raised when the end-of-match fade to black has completed.
+    static inline engine::Event<> OnMatchFinished;
+    // Raised right after OnMatchFinished.
+    static inline engine::Event<> HideHUDAction;
+    // (player, focus, delay) and (player, bag index or -1) when a bag is handed out.
+    static inline engine::Event<std::int32_t, bool, float> SetHUDFocusAction;
+    static inline engine::Event<std::int32_t, std::int32_t> SetBagFocusAction;
+
+    static constexpr int kFadeCameraLive = 11;
+    static constexpr int kFadeCameraReleased = 0;
+    static constexpr int kBagCameraPriority = 10;
+
+    LevelType m_levelType = LevelType::BaseLevel;
+    engine::Ref<engine::CameraBrain> m_camBrain;
+    engine::Ref<engine::VirtualCamera> m_vCamFade;
+    engine::Ref<BagCamera> bagCamera;
+    glm::vec2 m_fogRange{30.0f, 120.0f};
+    SkyBoxMaterial m_skyBoxMaterial;
+    engine::Ref<engine::GameObject> m_boardMeshParent;
+    BagTemplate m_playerCornbagPrefab;
+    engine::Ref<engine::GameObject> spawnCornbagTFM;
+    BoardZoneLayout m_boardZones = BoardZoneLayout::Standard;
+    std::vector<engine::Ref<PlayerCornbagScript>> m_playerCornbagArray;
+    std::deque<engine::Ref<PlayerCornbagScript>> m_playerCornbagQueue;
+    engine::Ref<engine::GameObject> m_currentBoard;
+    engine::Ref<Cornbag> m_actualCornbag;
+
+    // Builds a level object from a template under `parent`: its world, its
+    // cameras (bag camera and fade camera as virtual cameras), the base level
+    // component with the template's values, then runs the creation hook.
+    static Level* Instantiate(const LevelTemplate& level, engine::GameObject* parent = nullptr);
+
+    LevelType levelType() const { return m_levelType; }
+
+    // Creation hook: finds the brain on the main camera, listens to the bags'
+    // landings, applies the sky and fog. Run once the fields are set.
+    virtual void OnCreated();
+    virtual void StartGame();
+    virtual void SendStartEvent();
+    virtual void OnLevelStartFadeInFinished();
+    virtual void Retry();
+    virtual void NextTurn(Cornbag* cornBag, bool playerThrowed, float delay);
+    virtual void CheckWinLoseConditionCR(float timeToWait);
+    virtual void OnLevelEndFadeInFinished();
+    virtual void OnLevelWon() {}
+    virtual void OnLevelFailed() {}
+
+    void InstantiatePlayerBags(std::int32_t bagsCount);
+    void InstantiatePlayerBoard();
+    void DOFadeCameraCR();
+
+    void OnDestroy() override;
+
+  protected:
+    void SetBlendTime(float seconds);
+    void SetFadeCameraPriority(int priority);
+    engine::Coroutine WaitThenEndMatch();
+    engine::Coroutine ReleaseFadeCamera();
+
+  private:
+    engine::Subscription m_landing;
+    engine::Subscription m_fadeIn;  // the step waiting for the current fade to black
+};
+
+}  // namespace Vantor
