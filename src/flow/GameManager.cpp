@@ -5,10 +5,17 @@
 #include <string>
 
 #include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/feedback/Haptics.h"
+#include "match/FXManager.h"
+#include "match/Level.h"
 #include "services/AttributionTokens.h"
+#include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
+#include "services/KelvoSDK.h"
 
 namespace Vantor {
 
@@ -31,7 +38,9 @@ void GameManager::Awake() {
     Singleton<GameManager>::Awake();
     if (!isInstance()) return;
     nbLevel = 1;
-    UnlockVIPContent();
+    // A main scene opened without the application is replaced by the init
+    // scene at once: there is nothing to unlock into.
+    if (ApplicationManager::isInitialized()) UnlockVIPContent();
 }
 
 std::int32_t GameManager::GetValueToRand(std::int32_t levelDifficulty) {
@@ -48,6 +57,112 @@ std::int32_t GameManager::GetValueToRand(std::int32_t levelDifficulty) {
         sum = std::accumulate(weights.begin(), weights.end(), 0);
     }
     return sum;
+}
+
+// ---- levels -----------------------------------------------------------------
+
+Level* GameManager::CurrentLevel() const {
+    return m_currentLevel.Get();
+}
+
+std::int32_t GameManager::LoadNextLevel() {
+    const auto count = static_cast<std::int32_t>(ApplicationManager::assets().levels().size());
+    const GameDatas& datas = ApplicationManager::datas();
+    const std::int32_t index = count == 0                         ? 0
+                               : datas.levelProgression() < count ? datas.levelProgression()
+                                                                  : datas.postGameLevelDoneCount() % count;
+    LoadLevel(index);
+    return index;
+}
+
+void GameManager::LoadLevel(std::int32_t levelIndex) {
+    const auto& levels = ApplicationManager::assets().levels();
+    if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= levels.size()) {
+        engine::Log::Error("GameManager - no level " + std::to_string(levelIndex) + " in the level list");
+        return;
+    }
+    m_currentLevelIndex = levelIndex;
+    StartCoroutine(LoadLevelCR(levels[static_cast<std::size_t>(levelIndex)]));
+}
+
+void GameManager::LoadLevel(const LevelTemplate& level, bool /*isInternational*/) {
+    m_currentLevelIndex = -1;
+    StartCoroutine(LoadLevelCR(level));
+}
+
+engine::Coroutine GameManager::LoadLevelCR(LevelTemplate level) {
+    RemoveCurrentLevel();
+    co_await engine::NextFrame();
+    m_currentLevel = Level::Instantiate(level);
+    if (m_startOnLoad) {
+        m_startOnLoad = false;
+        m_currentLevel.Get()->StartGame();
+    }
+}
+
+void GameManager::StartLoadedLevel() {
+    if (Level* level = m_currentLevel.Get())
+        level->StartGame();
+    else
+        m_startOnLoad = true;
+}
+
+std::int32_t GameManager::ReloadCurrentLevel() {
+    if (Level* level = m_currentLevel.Get()) level->Retry();
+    return m_currentLevelIndex;
+}
+
+void GameManager::RemoveCurrentLevel() {
+    if (Level* level = m_currentLevel.Get()) engine::Runtime::Current().Destroy(&level->gameObject());
+}
+
+void GameManager::LevelWon() {
+    Level* level = m_currentLevel.Get();
+    GameDatas& datas = ApplicationManager::datas();
+    const std::int32_t wonBefore = datas.totalLevelDoneCount();
+    using Tokens = Kelvo::AttributionTokens;
+    if (Kelvo::KelvoSDK::IsFirstConnection()) {
+        if (wonBefore == Tokens::FSLevelsPlayed5())
+            Kelvo::KVAttribution::trackEvent(Tokens::FSLevelsPlayed5Token());
+        else if (wonBefore == Tokens::FSLevelsPlayed10())
+            Kelvo::KVAttribution::trackEvent(Tokens::FSLevelsPlayed10Token());
+    }
+    if (level && level->levelType() == LevelType::TournamentLevel) {
+        Kelvo::KVAnalytics::NewDesignEvent("TournamentWon", static_cast<float>(level->OpponentIndex()));
+    } else {
+        Kelvo::KVAnalytics::NewProgressionEvent(Kelvo::ProgressionStatus::Complete, std::to_string(wonBefore),
+                                                -1);
+        if (auto milestone = Tokens::LevelMilestoneToken(wonBefore))
+            Kelvo::KVAttribution::trackEvent(*milestone);
+        if ((wonBefore == 3 || wonBefore == 9) && appReview) appReview();
+        if (wonBefore == Tokens::Level1())
+            Kelvo::KVAttribution::trackEvent(Tokens::Level1Token());
+        else if (wonBefore == Tokens::Level2())
+            Kelvo::KVAttribution::trackEvent(Tokens::Level2Token());
+        if (wonBefore == Tokens::Level3()) Kelvo::KVAttribution::trackEvent(Tokens::Level3Token());
+        if (datas.levelProgression() == m_currentLevelIndex) {
+            datas.levelProgression(datas.levelProgression() + 1);
+            datas.postGameLevelDoneCount(0);
+        } else {
+            datas.postGameLevelDoneCount(datas.postGameLevelDoneCount() + 1);
+        }
+        datas.totalLevelDoneCount(datas.totalLevelDoneCount() + 1);
+    }
+    if (level) level->OnLevelWon();
+    engine::Haptics::Play(engine::HapticPreset::Success);
+    if (FXManager* fx = FXManager::Instance()) fx->PlayWinParticles();
+}
+
+void GameManager::LevelFailed() {
+    Level* level = m_currentLevel.Get();
+    if (level && level->levelType() == LevelType::TournamentLevel)
+        Kelvo::KVAnalytics::NewDesignEvent("TournamentLost", static_cast<float>(level->OpponentIndex()));
+    else
+        Kelvo::KVAnalytics::NewProgressionEvent(
+            Kelvo::ProgressionStatus::Fail, std::to_string(ApplicationManager::datas().totalLevelDoneCount()),
+            -1);
+    if (level) level->OnLevelFailed();
+    engine::Haptics::Play(engine::HapticPreset::Failure);
 }
 
 // ---- lookups ----------------------------------------------------------------

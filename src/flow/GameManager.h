@@ -1,9 +1,13 @@
 #pragma once
-// The main scene's manager of play: the per-difficulty throw weight sums, the
-// input switch of the player's bag, the count of levels started, and the
-// unlockable items (which are unlocked and equipped, what to offer next, the
-// random draws of the shop and the daily gift). Reached through
-// Singleton<GameManager>::Instance(). Main thread only.
+// The main scene's manager of play: the level being played (choosing,
+// loading, starting, retrying it, and the bookkeeping of its result), the
+// per-difficulty throw weight sums, the input switch of the player's bag, the
+// count of levels started, and the unlockable items (which are unlocked and
+// equipped, what to offer next, the random draws of the shop and the daily
+// gift). Reached through Singleton<GameManager>::Instance(). Main thread only.
+//
+// A load replaces the current level one frame after destroying it; a start
+// asked for while no level exists waits for the load and runs once.
 //
 // Items are identified by kind and index in the kind's catalogue
 // (ApplicationManager::assets()); the unlocked lists and equipped indexes live
@@ -12,11 +16,18 @@
 #include <cstdint>
 #include <vector>
 
+#include <functional>
+
 #include "core/GameAssets.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "flow/Singleton.h"
+#include "match/LevelTemplate.h"
 
 namespace Vantor {
+
+class Level;
 
 // An item drawn at random with its index in its kind's catalogue; content is
 // null when nothing could be drawn.
@@ -34,9 +45,32 @@ class GameManager : public Singleton<GameManager> {
 
     bool canInput = false;     // the player's bag may react to touches
     std::int32_t nbLevel = 1;  // levels started in this run
+    // Asks the store-review component for a review (set by the rating prompt;
+    // none: no review is asked for).
+    std::function<void()> appReview;
 
     // Registers the instance, then owns the items given from the first start.
     void Awake() override;
+
+    // ---- levels ----
+    Level* CurrentLevel() const;
+    // The current level's index in the level list, -1 for a level loaded from a template.
+    std::int32_t CurrentLevelIndex() const { return m_currentLevelIndex; }
+    // Loads the level that comes next in the progression and returns its index:
+    // the next unwon level of the list, then the list again in order, one step
+    // per further win.
+    std::int32_t LoadNextLevel();
+    void LoadLevel(std::int32_t levelIndex);
+    void LoadLevel(const LevelTemplate& level, bool isInternational);
+    // Starts the current level, or as soon as the load in progress creates it.
+    void StartLoadedLevel();
+    // Asks the current level to retry; returns the current index.
+    std::int32_t ReloadCurrentLevel();
+    void RemoveCurrentLevel();
+    // The result of the current match: events, progression, the level's own
+    // handling, haptics and (won) the celebration particles.
+    void LevelWon();
+    void LevelFailed();
 
     // The sum of the throw weights of a difficulty (cached once non-zero); 0
     // with an error log for a difficulty outside the eight.
@@ -94,10 +128,15 @@ class GameManager : public Singleton<GameManager> {
     void UnlockAllContent();
 
   private:
+    engine::Coroutine LoadLevelCR(LevelTemplate level);
+
     const std::vector<std::int32_t>& UnlockedList(UnlockableContentType type) const;
     bool IsEligibleForDraw(UnlockableContentType type, std::size_t index) const;
 
     std::int32_t m_valueToRandByDifficulty[kDifficultyCount] = {};
+    bool m_startOnLoad = false;
+    std::int32_t m_currentLevelIndex = -1;
+    engine::Ref<Level> m_currentLevel;
 };
 
 }  // namespace Vantor

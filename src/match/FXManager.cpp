@@ -14,8 +14,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "flow/GameManager.h"
 #include "match/Cornbag.h"
 #include "match/ItemModels.h"
+#include "match/Level.h"
 
 namespace Vantor {
 namespace {
@@ -83,9 +85,10 @@ void FXManager::Awake() {
     }
     s_instance = this;
     // Bags ask for their landing effect through their request event.
-    Track(Cornbag::PlayBagFxAction.Subscribe([this](const UnlockableContentScriptable* fx, glm::vec3 position) {
-        if (fx) PlayBagFx(*fx, position);
-    }));
+    Track(
+        Cornbag::PlayBagFxAction.Subscribe([this](const UnlockableContentScriptable* fx, glm::vec3 position) {
+            if (fx) PlayBagFx(*fx, position);
+        }));
     if (engine::UIImage* image = m_fadeImg.Get()) {
         image->SetColor(m_fadeColors[0]);
         image->gameObject().SetActive(false);
@@ -136,7 +139,9 @@ void FXManager::PlayBagFx(const UnlockableContentScriptable& contentFx, const gl
 void FXManager::PlayWinParticles() {
     engine::Camera* camera = engine::Camera::main();
     engine::GameObject* parent = camera ? &camera->gameObject() : nullptr;
-    const bool money = currentLevelIsMoneyBonus && currentLevelIsMoneyBonus();
+    const GameManager* manager = GameManager::Instance();
+    const Level* level = manager ? manager->CurrentLevel() : nullptr;
+    const bool money = level && level->levelType() == LevelType::MoneyBonusLevel;
     const EffectTemplate& effect = money ? m_moneyShowerParticles : m_winParticles;
     if (effect) effect(parent);
 }

@@ -36,9 +36,6 @@ class FXManager : public engine::Component {
     static FXManager* Instance() { return s_instance; }
     static inline engine::Event<> onFadeInFinishedAction;   // one-shot
     static inline engine::Event<> onFadeOutFinishedAction;  // every fade back
-    // Tells PlayWinParticles that the level being played is a money bonus
-    // level (set by the level flow; none: never).
-    static inline std::function<bool()> currentLevelIsMoneyBonus;
 
     engine::Ref<engine::ParticleSystem> m_dustParticles;  // its rotation orients landing effects
     EffectTemplate m_winParticles;
@@ -54,7 +51,8 @@ class FXManager : public engine::Component {
     void FadeOut();
     // The effect item's model at `position`, turned like the dust template.
     void PlayBagFx(const UnlockableContentScriptable& contentFx, const glm::vec3& position);
-    // Celebration particles in front of the main camera (as its child).
+    // Celebration particles in front of the main camera (as its child): the
+    // money shower when the game manager's current level is a money bonus level.
     void PlayWinParticles();
 
     void Awake() override;

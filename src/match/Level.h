@@ -72,6 +72,9 @@ class Level : public engine::Component {
     static Level* Instantiate(const LevelTemplate& level, engine::GameObject* parent = nullptr);
 
     LevelType levelType() const { return m_levelType; }
+    // The opponent's index in the federation (or nation) list, for the
+    // tournament events; -1 for a level without an opponent.
+    virtual std::int32_t OpponentIndex() const { return -1; }
 
     // Creation hook: finds the brain on the main camera, listens to the bags'
     // landings, applies the sky and fog. Run once the fields are set.

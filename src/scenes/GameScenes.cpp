@@ -5,6 +5,7 @@
 #include "core/Sounds.h"
 #include "core/UISounds.h"
 #include "engine/core/GameObject.h"
+#include "flow/GameManager.h"
 #include "match/FXManager.h"
 #include "services/KVLoadingScreen.h"
 
@@ -23,6 +24,7 @@ void BuildMainScene() {
     Sounds::CreateAuthored();
     UISounds::CreateAuthored();
     FXManager::CreateAuthored();
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ struct GameManagerTest : ::testing::Test {
 
     void SetUp() override {
         game.Boot();
-        manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        manager = GameManager::Instance();  // the main scene's
+        ASSERT_NE(manager, nullptr);
     }
     const Vantor::UnlockableContentScriptable& Bag(int index) const {
         return *manager->GetUnlockableContent(Kind::BAG, index);
@@ -199,7 +200,7 @@ TEST(GameManagerFirstStart, ItemsOfTheFirstStartAreOwned) {
     coretest::GameHarness real(folder.path());
     real.Boot();
     ASSERT_FALSE(ApplicationManager::assets().onVIPBoughtUnlockableContentScriptableArray.empty());
-    auto* fresh = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameManager* fresh = GameManager::Instance();
     for (const auto* item : ApplicationManager::assets().onVIPBoughtUnlockableContentScriptableArray)
         EXPECT_TRUE(fresh->IsContentUnlocked(*item)) << item->name;
 }

@@ -103,7 +103,8 @@ class BagLane : public ::testing::Test {
         ASSERT_TRUE(Vantor::ApplicationManager::isInitialized());
         Vantor::ApplicationManager::config().game.cohortControlType = ControlType();
         engine::Screen::SetSize(414, 896);
-        manager = engine::GameObject::Create("GameManager")->AddComponent<Vantor::GameManager>();
+        manager = Vantor::GameManager::Instance();  // the main scene's
+        ASSERT_NE(manager, nullptr);
         BuildLane();
         spawn = engine::GameObject::Create("SpawnCornbag");
         spawn->transform().SetPosition(kSpawn);

@@ -20,6 +20,7 @@
 #include "match/CollisionEventTrigger.h"
 #include "match/Cornbag.h"
 #include "match/FXManager.h"
+#include "match/Level.h"
 #include "support/TestFolders.h"
 
 using Vantor::FXManager;
@@ -102,25 +103,6 @@ TEST_F(FadeTest, EffectsSpawnWhereAskedAndLandingEffectsRemoveThemselves) {
     Vantor::Cornbag::PlayBagFxAction.Invoke(&dust, {0.0f, 0.2f, 9.0f});  // a bag's request
     ASSERT_NE(runtime.FindRoot("EffectModel"), nullptr);
     EXPECT_EQ(runtime.FindRoot("EffectModel")->transform().position(), glm::vec3(0.0f, 0.2f, 9.0f));
-
-    auto* camera = engine::GameObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    fx->PlayWinParticles();
-    bool money = true;
-    FXManager::currentLevelIsMoneyBonus = [&] { return money; };
-    fx->PlayWinParticles();
-    FXManager::currentLevelIsMoneyBonus = nullptr;
-    ASSERT_EQ(camera->children().size(), 2u);
-    for (engine::GameObject* child : camera->children())
-        EXPECT_NE(child->GetComponent<engine::ParticleSystem>(), nullptr);
-    // Gold and blue for a match, coin golds for a money level.
-    const auto& matchColor =
-        camera->children()[0]->GetComponent<engine::ParticleSystem>()->main.startColorMax;
-    const auto& moneyColor =
-        camera->children()[1]->GetComponent<engine::ParticleSystem>()->main.startColorMax;
-    EXPECT_GT(matchColor->b, 0.8f);
-    EXPECT_LT(moneyColor->b, 0.1f);
 }
 
 namespace {
@@ -132,7 +114,7 @@ struct CharacterTest : ::testing::Test {
     Vantor::Character* character = nullptr;
     void SetUp() override {
         game.Boot();
-        manager = engine::GameObject::Create("GameManager")->AddComponent<Vantor::GameManager>();
+        manager = Vantor::GameManager::Instance();  // the main scene's
         const auto* item = manager->GetUnlockableContent(Vantor::UnlockableContentType::CHARACTER, 1);
         character = Vantor::Character::CreateAuthored(*item);
     }
@@ -140,6 +122,31 @@ struct CharacterTest : ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(CharacterTest, WinParticlesFollowTheKindOfTheCurrentLevel) {
+    auto* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    FXManager* fx = FXManager::Instance();
+    ASSERT_NE(fx, nullptr);
+    struct Case {
+        Vantor::LevelType type;
+        bool blue;  // gold and blue for a match, coin golds for a money level
+    };
+    for (const Case& c :
+         {Case{Vantor::LevelType::ClassicLevel, true}, Case{Vantor::LevelType::MoneyBonusLevel, false}}) {
+        Vantor::LevelTemplate level = Vantor::ApplicationManager::assets().levels().front();
+        level.m_levelType = c.type;
+        manager->LoadLevel(level, false);
+        game.Frames(2);
+        ASSERT_NE(manager->CurrentLevel(), nullptr);
+        fx->PlayWinParticles();
+        engine::GameObject* burst = camera->children().back();
+        const auto& colour = burst->GetComponent<engine::ParticleSystem>()->main.startColorMax;
+        ASSERT_TRUE(colour.has_value());
+        EXPECT_EQ(colour->b > 0.8f, c.blue);
+    }
+}
 
 TEST_F(CharacterTest, HoldsTheEquippedBagTiltedInTheHandAndSwapsItOnInit) {
     character->Init(true);

@@ -37,7 +37,7 @@ struct LevelTest : ::testing::Test {
 
     void SetUp() override {
         game.Boot();
-        manager = engine::GameObject::Create("GameManager")->AddComponent<Vantor::GameManager>();
+        manager = Vantor::GameManager::Instance();  // the main scene's
         auto* camera = engine::GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>();
