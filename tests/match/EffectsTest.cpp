@@ -124,9 +124,8 @@ struct CharacterTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CharacterTest, WinParticlesFollowTheKindOfTheCurrentLevel) {
-    auto* camera = engine::GameObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
+    ASSERT_NE(engine::Camera::main(), nullptr);  // the main scene's
+    engine::GameObject* camera = &engine::Camera::main()->gameObject();
     FXManager* fx = FXManager::Instance();
     ASSERT_NE(fx, nullptr);
     struct Case {

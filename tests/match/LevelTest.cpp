@@ -38,10 +38,9 @@ struct LevelTest : ::testing::Test {
     void SetUp() override {
         game.Boot();
         manager = Vantor::GameManager::Instance();  // the main scene's
-        auto* camera = engine::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<engine::Camera>();
-        brain = camera->AddComponent<engine::CameraBrain>();
+        ASSERT_NE(engine::Camera::main(), nullptr);  // the main scene's
+        brain = engine::Camera::main()->gameObject().GetComponent<engine::CameraBrain>();
+        ASSERT_NE(brain, nullptr);
         level = Level::Instantiate(ApplicationManager::assets().levels().front());
         finished = Level::OnMatchFinished.Subscribe([this] { heard.push_back("finished"); });
         hidden = Level::HideHUDAction.Subscribe([this] { heard.push_back("hide"); });
