@@ -57,4 +57,11 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     return out;
 }
 
+std::string LogCapture::Diagnostics() const {
+    std::string out;
+    for (const LogEntry& e : m_entries)
+        if (e.level != LogLevel::Info) out += e.text + "\n";
+    return out;
+}
+
 }  // namespace engine

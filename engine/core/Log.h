@@ -41,6 +41,8 @@ public:
     bool Contains(LogLevel level, std::string_view fragment) const;
     // The texts of one level, in the order written.
     std::vector<std::string> Texts(LogLevel level) const;
+    // Every warning and error, one per line: "" when the run was clean.
+    std::string Diagnostics() const;
     void Clear() { m_entries.clear(); }
 
 private:

@@ -25,19 +25,11 @@ using namespace Vantor;
 
 const std::filesystem::path kContent = CORNHOLE_CONTENT_DIR;
 
-// Every warning and error written while loading, as text for the failure message.
-std::string Diagnostics(const LogCapture& log) {
-    std::string out;
-    for (const auto& e : log.entries())
-        if (e.level != LogLevel::Info) out += e.text + "\n";
-    return out;
-}
-
 TEST(AuthoredGameConfig, LoadsCleanlyWithPlayableValues) {
     GameConfig config;
     LogCapture log;
     ASSERT_TRUE(config.LoadFromFile(kContent / "game_config.json"));
-    EXPECT_EQ(Diagnostics(log), "");
+    EXPECT_EQ(log.Diagnostics(), "");
 
     const auto& g = config.game;
     EXPECT_EQ(config.application.targetFrameRate, 60);
@@ -92,7 +84,7 @@ class AuthoredCatalogue : public ::testing::Test {
     void SetUp() override {
         LogCapture log;
         ASSERT_TRUE(assets.LoadFromFile(kContent / "catalogue.json"));
-        EXPECT_EQ(Diagnostics(log), "");
+        EXPECT_EQ(log.Diagnostics(), "");
     }
     GameAssets assets;
 };
@@ -176,7 +168,7 @@ TEST(AuthoredServices, SettingsAndRemoteDefaultsLoadCleanly) {
     services_tests::ScratchFolder noUserFiles;
     LogCapture log;
     const auto settings = Kelvo::ServicesSettings::Load(kContent, noUserFiles.path());
-    EXPECT_EQ(Diagnostics(log), "");
+    EXPECT_EQ(log.Diagnostics(), "");
 
     std::vector<std::string> tokens = {settings.FSLevelsPlayed5Token,
                                        settings.FSLevelsPlayed10Token,
@@ -232,7 +224,7 @@ TEST(AuthoredServices, SettingsAndRemoteDefaultsLoadCleanly) {
 TEST(AuthoredNicknames, AtLeast200DistinctNames) {
     LogCapture log;
     ASSERT_TRUE(NicknameGenerator::Init());
-    EXPECT_EQ(Diagnostics(log), "");
+    EXPECT_EQ(log.Diagnostics(), "");
     const auto names = NicknameGenerator::nicknames;
     NicknameGenerator::nicknames.clear();
 

@@ -22,18 +22,11 @@ using namespace Vantor;
 
 const std::filesystem::path kContent = CORNHOLE_CONTENT_DIR;
 
-std::string Diagnostics(const LogCapture& log) {
-    std::string out;
-    for (const auto& e : log.entries())
-        if (e.level != LogLevel::Info) out += e.text + "\n";
-    return out;
-}
-
 TEST(ShippedLevels, LoadCleanlyWithVariedEnvironmentsAndValidAtmospheres) {
     GameAssets assets;
     LogCapture log;
     ASSERT_TRUE(assets.LoadLevelsFromFile(kContent / "levels.json"));
-    EXPECT_EQ(Diagnostics(log), "");
+    EXPECT_EQ(log.Diagnostics(), "");
 
     ASSERT_GE(assets.classicLevels.size(), 10u);
     EXPECT_FALSE(assets.alternativeLevels.empty());
@@ -110,7 +103,7 @@ TEST_F(LevelsFile, ReadsEveryFieldOfAnEntry) {
         "view": {"eye": {"x": 0, "y": 1.7, "z": -1}, "lookAt": {"x": 0, "y": 0, "z": 9}, "fieldOfView": 45},
         "boardZones": "Bands",
         "money": [{"kind": "BigCoin", "position": {"x": 1, "y": 1.5, "z": 5}, "value": 25}]})")));
-    EXPECT_EQ(Diagnostics(log), "");
+    EXPECT_EQ(log.Diagnostics(), "");
     ASSERT_EQ(assets.classicLevels.size(), 1u);
     const LevelTemplate& level = assets.classicLevels[0];
     EXPECT_EQ(level.name, "Bonus");
@@ -197,7 +190,7 @@ TEST_F(LevelsFile, BrokenEntriesAreReportedAndSurvived) {
         LogCapture log;
         ASSERT_TRUE(LoadEntry(nlohmann::json::parse(c.entry))) << c.what;
         EXPECT_EQ(assets.classicLevels.size(), c.kept ? 1u : 0u) << c.what;
-        ASSERT_EQ(log.entries().size(), 1u) << c.what << ":\n" << Diagnostics(log);
+        ASSERT_EQ(log.entries().size(), 1u) << c.what << ":\n" << log.Diagnostics();
         EXPECT_EQ(log.entries()[0].level, c.level) << c.what;
         EXPECT_NE(log.entries()[0].text.find(c.fragment), std::string::npos)
             << c.what << ": " << log.entries()[0].text;
