@@ -20,6 +20,7 @@ void Record(AnalyticsEvent event) {
     nlohmann::ordered_json line;
     line["kind"] = event.kind;
     if (event.status) line["status"] = KVAnalytics::StatusName(*event.status);
+    if (event.severity) line["severity"] = KVAnalytics::SeverityName(*event.severity);
     line["name"] = event.name;
     line["value"] = event.value;
     Journal().Append(event.utcSeconds, line);
@@ -29,12 +30,33 @@ void Record(AnalyticsEvent event) {
 }  // namespace
 
 void KVAnalytics::NewDesignEvent(const std::string& eventId, float eventValue) {
-    Record({engine::WallClock::UtcSeconds(), "design", eventId, eventValue, std::nullopt});
+    Record({engine::WallClock::UtcSeconds(), "design", eventId, eventValue, std::nullopt, std::nullopt});
 }
 
 void KVAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& prog01,
                                       std::int32_t score) {
-    Record({engine::WallClock::UtcSeconds(), "progression", prog01, static_cast<double>(score), status});
+    Record({engine::WallClock::UtcSeconds(), "progression", prog01, static_cast<double>(score), status,
+            std::nullopt});
+}
+
+void KVAnalytics::NewErrorEvent(ErrorSeverity severity, const std::string& message) {
+    Record({engine::WallClock::UtcSeconds(), "error", message, 0.0, std::nullopt, severity});
+}
+
+const char* KVAnalytics::SeverityName(ErrorSeverity severity) {
+    switch (severity) {
+        case ErrorSeverity::Debug:
+            return "Debug";
+        case ErrorSeverity::Info:
+            return "Info";
+        case ErrorSeverity::Warning:
+            return "Warning";
+        case ErrorSeverity::Error:
+            return "Error";
+        case ErrorSeverity::Critical:
+            return "Critical";
+    }
+    return "Unknown";
 }
 
 const char* KVAnalytics::StatusName(ProgressionStatus status) {

@@ -42,9 +42,10 @@ TEST_F(JournalTest, AnalyticsEventsAreRecordedAndAppendedAsJsonLines) {
     KVAnalytics::NewDesignEvent("TournamentWon", 3.0f);
     KVAnalytics::NewProgressionEvent(ProgressionStatus::Complete, "7", -1);
     KVAnalytics::NewDesignEvent("bad \xff utf8", 0.0f);  // must not break the file
+    KVAnalytics::NewErrorEvent(Kelvo::ErrorSeverity::Warning, "EarlyEnd");
 
     const auto lines = Lines("analytics.jsonl");
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], json({{"time", "2024-05-01T12:00:00Z"},
                               {"kind", "design"},
                               {"name", "Main menu reach"},
@@ -56,8 +57,15 @@ TEST_F(JournalTest, AnalyticsEventsAreRecordedAndAppendedAsJsonLines) {
                               {"name", "7"},
                               {"value", -1}}));
 
+    EXPECT_EQ(lines[4], json({{"time", "2024-05-01T12:00:00Z"},
+                              {"kind", "error"},
+                              {"severity", "Warning"},
+                              {"name", "EarlyEnd"},
+                              {"value", 0.0}}));
+
     const auto& recorded = KVAnalytics::Recorded();
-    ASSERT_EQ(recorded.size(), 4u);
+    ASSERT_EQ(recorded.size(), 5u);
+    EXPECT_EQ(recorded[4].severity, Kelvo::ErrorSeverity::Warning);
     EXPECT_EQ(recorded[2].status, ProgressionStatus::Complete);
     EXPECT_EQ(recorded[2].name, "7");
     EXPECT_EQ(recorded[2].utcSeconds, kNoon);
