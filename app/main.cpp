@@ -6,6 +6,9 @@
 //   the data folder.
 //   cornhole save show     prints the saved record as JSON
 //   cornhole save reset    deletes the saved record
+//   cornhole sim [--seed S] [--throws N] [--json]
+//                          throws opponent bags headless and prints the share
+//                          of each final zone by board and throw type
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -14,6 +17,7 @@
 
 #include "app/GameRunner.h"
 #include "app/SaveTool.h"
+#include "app/SimTool.h"
 
 namespace {
 
@@ -56,6 +60,13 @@ int main(int argc, char** argv) {
     // The folder flags may follow the subcommand: cornhole save show --data-dir D
     for (auto* sub : {save, show, reset}) sub->fallthrough();
 
+    Vantor::App::SimOptions simOptions;
+    auto* sim = cli.add_subcommand("sim", "Throw opponent bags headless and print the zone shares");
+    sim->add_option("--seed", simOptions.seed, "Seed of the random source");
+    sim->add_option("--throws", simOptions.throws, "Throws per board and throw type")
+        ->check(CLI::PositiveNumber);
+    sim->add_flag("--json", simOptions.json, "Print one JSON object");
+
     CLI11_PARSE(cli, argc, argv);
 
     for (const std::string& assignment : remote) {
@@ -70,6 +81,7 @@ int main(int argc, char** argv) {
     Vantor::App::ApplyFolderOverrides(options);
     if (*show) return Vantor::App::ShowSave(std::cout, std::cerr);
     if (*reset) return Vantor::App::ResetSave(std::cout, std::cerr);
+    if (*sim) return Vantor::App::RunSim(simOptions, std::cout, std::cerr);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/ApplicationManager.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraPose.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +18,9 @@
 #include "match/BagCamera.h"
 #include "match/BagTemplates.h"
 #include "match/BoardBuilder.h"
+#include "match/ClassicLevel.h"
 #include "match/Cornbag.h"
+#include "match/EnemyCornbagScript.h"
 #include "match/Environments.h"
 #include "match/FXManager.h"
 #include "match/PlayerCornbagScript.h"
@@ -62,6 +68,41 @@ void FadeOut() {
 
 }  // namespace
 
+namespace {
+
+// The opponent's match: where the two characters stand (beside the target
+// board, facing the thrower) and the camera that shows both at the end.
+void AddMatchParts(ClassicLevel& match, const LevelSceneNodes& nodes, engine::GameObject& root) {
+    const glm::vec3 board = nodes.boardAnchor.Get()->transform().position();
+    const glm::quat facing = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    auto stand = [&](const char* name, float side) {
+        auto* node = engine::GameObject::Create(name, &root);
+        node->transform().SetPosition(board + glm::vec3(side, 0.0f, 0.2f));
+        node->transform().SetRotation(facing);
+        return node;
+    };
+    match.m_playerCharacterParent = stand("PlayerCharacter", -1.1f);
+    match.m_opponentCharacterParent = stand("OpponentCharacter", 1.1f);
+    auto* players = engine::GameObject::Create("PlayersCamera", &root);
+    const glm::vec3 eye = board + glm::vec3(0.0f, 1.6f, -4.0f);
+    players->transform().SetPosition(eye);
+    players->transform().SetRotation(engine::LookRotation(board + glm::vec3(0.0f, 0.9f, 0.0f) - eye));
+    auto* camera = players->AddComponent<engine::VirtualCamera>();
+    camera->priority = 0;
+    camera->fieldOfView = 40.0f;
+    match.m_vCamPlayers = camera;
+    match.m_enemyCornbagPrefab = [](engine::GameObject* spawn) {
+        return BagTemplates::InstantiateOpponentCornbag<EnemyCornbagScript>(spawn);
+    };
+}
+
+bool HasOpponent(LevelType type) {
+    return type == LevelType::ClassicLevel || type == LevelType::TournamentLevel ||
+           type == LevelType::DistanceScoreLevel;
+}
+
+}  // namespace
+
 Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent) {
     auto* root = engine::GameObject::Create("Level", parent);
     const LevelSceneNodes nodes = BuildLevelScene(level, *root);
@@ -71,7 +112,9 @@ Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent
     engine::GameObject* fadeView =
         ViewCamera("FadeCamera", view, level.view.fieldOfView, kFadeCameraReleased, *root);
 
-    auto* created = root->AddComponent<Level>();
+    // Matches against an opponent run the classic rules; the other kinds the base loop.
+    ClassicLevel* match = HasOpponent(level.m_levelType) ? root->AddComponent<ClassicLevel>() : nullptr;
+    Level* created = match ? match : root->AddComponent<Level>();
     created->m_levelType = level.m_levelType;
     created->m_fogRange = level.m_fogRange;
     created->m_skyBoxMaterial = level.m_skyBoxMaterial;
@@ -83,6 +126,7 @@ Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent
     created->m_playerCornbagPrefab = [](engine::GameObject* spawn) {
         return BagTemplates::InstantiatePlayerCornbag(spawn);
     };
+    if (match) AddMatchParts(*match, nodes, *root);
     created->OnCreated();
     return created;
 }

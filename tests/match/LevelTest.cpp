@@ -41,7 +41,10 @@ struct LevelTest : ::testing::Test {
         ASSERT_NE(engine::Camera::main(), nullptr);  // the main scene's
         brain = engine::Camera::main()->gameObject().GetComponent<engine::CameraBrain>();
         ASSERT_NE(brain, nullptr);
-        level = Level::Instantiate(ApplicationManager::assets().levels().front());
+        // The base loop: a template of the base kind (matches with an opponent run the classic rules).
+        Vantor::LevelTemplate solo = ApplicationManager::assets().levels().front();
+        solo.m_levelType = Vantor::LevelType::BaseLevel;
+        level = Level::Instantiate(solo);
         finished = Level::OnMatchFinished.Subscribe([this] { heard.push_back("finished"); });
         hidden = Level::HideHUDAction.Subscribe([this] { heard.push_back("hide"); });
     }

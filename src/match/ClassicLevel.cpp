@@ -1,0 +1,295 @@
+#include "match/ClassicLevel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ApplicationManager.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "flow/GameManager.h"
+#include "flow/NicknameGenerator.h"
+#include "match/BagCamera.h"
+#include "match/BagTemplates.h"
+#include "match/Character.h"
+#include "match/EnemyCornbagScript.h"
+#include "match/PlayerCornbagScript.h"
+#include "match/FXManager.h"
+#include "services/KVAnalytics.h"
+
+namespace Vantor {
+namespace {
+
+constexpr int kPlayersCameraLive = 11;
+constexpr int kPlayersCameraReleased = 0;
+
+GameConfig::GameSettings& Settings() {
+    return ApplicationManager::config().game;
+}
+
+// The item of a kind drawn for the opponent: item 1 in the very first match,
+// else any item of the catalogue.
+std::int32_t OpponentItemIndex(UnlockableContentType type) {
+    const auto count = static_cast<std::int32_t>(ApplicationManager::assets().Catalogue(type).size());
+    if (count == 0) return 0;
+    if (ApplicationManager::datas().totalLevelDoneCount() == 0) return std::min(1, count - 1);
+    return engine::Random::Range(0, count);
+}
+
+void Place(Character* character, bool active) {
+    character->transform().SetLocalPosition(glm::vec3(0.0f));
+    character->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    character->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+std::pair<float, float> ClassicLevel::RankFactors(LevelDifficulty difficulty) {
+    switch (difficulty) {
+        case LevelDifficulty::VeryEasy:
+            return {0.39999998f, 0.6f};
+        case LevelDifficulty::Easy:
+            return {0.6f, 0.8f};
+        case LevelDifficulty::Normal:
+            return {0.8f, 1.0f};
+        case LevelDifficulty::Hard:
+            return {1.0f, 1.2f};
+        case LevelDifficulty::VeryHard:
+            return {1.2f, 1.4f};
+        case LevelDifficulty::Pro:
+            return {1.4f, 1.6f};
+        case LevelDifficulty::Champion:
+            return {1.6f, 1.8f};
+        case LevelDifficulty::God:
+            return {10.0f, 11.0f};
+    }
+    return {1.0f, 1.0f};
+}
+
+void ClassicLevel::OnCreated() {
+    Level::OnCreated();
+    Track(Cornbag::OnCornBagScoreAction.Subscribe(
+        [this](std::int32_t player, std::int32_t bag, std::int32_t score, glm::vec3 pos) {
+            UpdateScore(player, bag, score, pos);
+        }));
+    Track(GameManager::EquipUnlockableContentAction.Subscribe(
+        [this](UnlockableContentType type, std::int32_t index) { OnEquipUnlockableContent(type, index); }));
+    totalScore = {0, 0};
+    InstantiateEnemyBags(Settings().throwCount());
+    m_levelDifficulty = GetDifficulty();
+
+    m_opponentIndex = OpponentItemIndex(UnlockableContentType::CHARACTER);
+    const auto& characters = ApplicationManager::assets().unlockableCharacterScriptableArray;
+    opponentCharacterDatas =
+        characters.empty() ? nullptr : &characters[static_cast<std::size_t>(m_opponentIndex)];
+    opponentName = NicknameGenerator::GetRandomNickname();
+    opponentRank = GenerateOpponentRank();
+    const auto federations = static_cast<std::int32_t>(ApplicationManager::assets().federationInfos.size());
+    if (opponentFederationNationIndex < 0 && federations > 0)
+        opponentFederationNationIndex = engine::Random::Range(0, federations);
+    InstantiatePlayerCharacter();
+    InstantiateOpponentCharacter();
+}
+
+void ClassicLevel::OnDestroy() {
+    Level::OnDestroy();
+}
+
+LevelDifficulty ClassicLevel::GetDifficulty() {
+    const std::int32_t lp = ApplicationManager::datas().levelProgression();
+    const std::int32_t x = (lp / 5) % 5;
+    std::int32_t d = Settings().cohortHighestDifficulty != 0 ? x + std::min(lp / 25, 2) : (x > 2 ? x - 1 : x);
+    if (Settings().cohortGameplayType == 0 && lp % 5 == 2) ++d;
+    return static_cast<LevelDifficulty>(d);
+}
+
+std::int32_t ClassicLevel::GenerateOpponentRank() {
+    const auto rank = static_cast<float>(ApplicationManager::datas().playerRank());
+    const auto [low, high] = RankFactors(m_levelDifficulty);
+    const auto min = static_cast<std::int32_t>(std::floor(low * rank));
+    const auto max = static_cast<std::int32_t>(std::floor(high * rank));
+    const std::int32_t drawn = max > min ? engine::Random::Range(min, max) : min;
+    return drawn < 2 ? 1 : drawn;
+}
+
+void ClassicLevel::InstantiateEnemyBags(std::int32_t /*bagsCount*/) {
+    for (const auto& bag : m_enemyCornbagArray)
+        if (EnemyCornbagScript* script = bag.Get()) engine::Runtime::Current().Destroy(&script->gameObject());
+    m_enemyCornbagArray.clear();
+    m_enemyCornbagQueue.clear();
+    const auto& effects = ApplicationManager::assets().unlockableFxScriptableArray;
+    const std::int32_t fxIndex = OpponentItemIndex(UnlockableContentType::FX);
+    const UnlockableContentScriptable* fx =
+        effects.empty() ? nullptr : &effects[static_cast<std::size_t>(fxIndex)];
+    if (!m_enemyCornbagPrefab) return;
+    // The count comes from the configuration, whatever the caller asked.
+    for (std::int32_t i = 0; i < Settings().throwCount(); ++i) {
+        EnemyCornbagScript* bag = m_enemyCornbagPrefab(spawnCornbagTFM.Get());
+        bag->idCornbag = i;
+        bag->landingFx = fx;
+        bag->gameObject().SetActive(false);
+        m_enemyCornbagQueue.emplace_back(bag);
+        m_enemyCornbagArray.emplace_back(bag);
+    }
+}
+
+void ClassicLevel::InstantiatePlayerCharacter() {
+    if (Character* old = playerCharacter.Get()) engine::Runtime::Current().Destroy(&old->gameObject());
+    GameManager* manager = GameManager::Instance();
+    const UnlockableContentScriptable* item =
+        manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::CHARACTER) : nullptr;
+    if (!item) return;
+    Character* character = Character::CreateAuthored(*item, m_playerCharacterParent.Get());
+    playerCharacter = character;
+    character->Init(true);
+    Place(character, true);
+}
+
+void ClassicLevel::InstantiateOpponentCharacter() {
+    if (!opponentCharacterDatas) return;
+    Character* character =
+        Character::CreateAuthored(*opponentCharacterDatas, m_opponentCharacterParent.Get());
+    opponentCharacter = character;
+    character->Init(false);
+    Place(character, false);  // shown when the opponent search reveals it
+}
+
+void ClassicLevel::OnEnemyFound() {
+    if (Character* character = opponentCharacter.Get()) character->gameObject().SetActive(true);
+}
+
+void ClassicLevel::OnEquipUnlockableContent(UnlockableContentType type, std::int32_t /*itemIndex*/) {
+    if (type == UnlockableContentType::BAG) {
+        if (Character* character = playerCharacter.Get()) character->Init(true);
+    } else if (type == UnlockableContentType::CHARACTER) {
+        InstantiatePlayerCharacter();
+    }
+}
+
+void ClassicLevel::OnLevelStartFadeInFinished() {
+    SetPlayersCameraPriority(kPlayersCameraReleased);
+    SetFadeCameraPriority(kFadeCameraLive);
+    if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
+    DOFadeCameraCR();
+}
+
+void ClassicLevel::NextTurn(Cornbag* cornBag, bool playerThrowed, float delay) {
+    if (m_actualCornbag.Get() != cornBag) return;
+    if (Cornbag* current = m_actualCornbag.Get()) current->gameObject().SetActive(true);
+    m_actualCornbag = nullptr;
+
+    // After a player's bag the opponent throws, and the other way round.
+    const bool opponentNext = playerThrowed;
+    auto next = [](auto& queue) -> Cornbag* {
+        while (!queue.empty()) {
+            Cornbag* bag = queue.front().Get();
+            queue.pop_front();
+            if (bag) return bag;
+        }
+        return nullptr;
+    };
+    Cornbag* bag = opponentNext ? next(m_enemyCornbagQueue) : next(m_playerCornbagQueue);
+    if (!bag) {
+        if (m_enemyCornbagQueue.size() != m_playerCornbagQueue.size())
+            Kelvo::KVAnalytics::NewErrorEvent(Kelvo::ErrorSeverity::Warning, "EarlyEnd");
+        StopAllCoroutines();
+        CheckWinLoseConditionCR(1.0f);
+        return;
+    }
+    m_actualCornbag = bag;
+    StartCoroutine(ActivateCornBagCR(delay, playerThrowed, engine::Ref<Cornbag>(bag)));
+}
+
+engine::Coroutine ClassicLevel::ActivateCornBagCR(float timeToWaitBeforeStart, bool playerThrowed,
+                                                  engine::Ref<Cornbag> handle) {
+    co_await engine::Seconds(timeToWaitBeforeStart);
+    Cornbag* bag = handle.Get();
+    if (!bag) co_return;
+    if (!playerThrowed)
+        if (GameManager* manager = GameManager::Instance()) manager->canInput = true;
+    bag->gameObject().SetActive(true);
+    if (BagCamera* camera = bagCamera.Get()) camera->SetTarget(bag);
+    const std::int32_t side = playerThrowed ? 1 : 0;
+    SetHUDFocusAction.Invoke(side, true, 0.0f);
+    SetBagFocusAction.Invoke(side, bag->idCornbag);
+    SetHUDFocusAction.Invoke(1 - side, false, 0.0f);
+    SetBagFocusAction.Invoke(1 - side, -1);
+    if (auto* enemy = dynamic_cast<EnemyCornbagScript*>(bag)) {
+        const glm::vec2 range = Settings().botThrowDelayRnd();
+        StartCoroutine(
+            EnemyPlayCR(engine::Random::Range(range.x, range.y), engine::Ref<EnemyCornbagScript>(enemy)));
+    }
+}
+
+engine::Coroutine ClassicLevel::EnemyPlayCR(float timeToWait, engine::Ref<EnemyCornbagScript> handle) {
+    co_await engine::Seconds(timeToWait);
+    if (EnemyCornbagScript* bag = handle.Get()) bag->ThrowCornbag(RandThrowType());
+}
+
+ThrowType ClassicLevel::RandThrowType() {
+    if (ApplicationManager::datas().totalLevelDoneCount() <= Settings().letWinCount - 1)
+        return GetThrowTypeToLetWin();
+    const auto difficulty = static_cast<std::int32_t>(m_levelDifficulty);
+    GameManager* manager = GameManager::Instance();
+    const std::int32_t sum = manager ? manager->GetValueToRand(difficulty) : 0;
+    if (sum <= 0) return ThrowType::Bad;
+    std::int32_t a = engine::Random::Range(0, sum);
+    const auto& weights = Settings().DifficultyDatasArray[static_cast<std::size_t>(difficulty)].throwChance;
+    for (std::size_t i = 0; i < weights.size() && i < kThrowTypes.size(); ++i) {
+        if (weights[i] > a) return kThrowTypes[i];
+        a -= weights[i];
+    }
+    return ThrowType::Bad;
+}
+
+ThrowType ClassicLevel::GetThrowTypeToLetWin() const {
+    const std::int32_t lead = totalScore[0] - totalScore[1];
+    if (lead < 2) return ThrowType::Bad;
+    return lead == 2 ? ThrowType::Good : ThrowType::VeryGood;
+}
+
+void ClassicLevel::UpdateScore(std::int32_t playerIndex, std::int32_t /*bagIndex*/, std::int32_t score,
+                               glm::vec3 /*pos*/) {
+    if (playerIndex < 0) return;
+    if (totalScore.size() <= static_cast<std::size_t>(playerIndex))
+        totalScore.resize(static_cast<std::size_t>(playerIndex) + 1, 0);
+    if (score != 4)
+        totalScore[static_cast<std::size_t>(playerIndex)] += score;  // the zero-point zone adds nothing
+}
+
+void ClassicLevel::Retry() {
+    if (m_levelDifficulty > LevelDifficulty::VeryEasy)
+        m_levelDifficulty = static_cast<LevelDifficulty>(static_cast<std::int32_t>(m_levelDifficulty) - 1);
+    InstantiateEnemyBags(Settings().throwCount());
+    SetPlayersCameraPriority(kPlayersCameraReleased);
+    Level::Retry();
+}
+
+void ClassicLevel::OnLevelEndFadeInFinished() {
+    OnMatchFinished.Invoke();
+    if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
+    SetBlendTime(0.0f);
+    SetPlayersCameraPriority(kPlayersCameraLive);
+    HideHUDAction.Invoke();
+}
+
+void ClassicLevel::OnLevelWon() {
+    if (Character* player = playerCharacter.Get()) player->LaunchWinAnimation();
+    if (Character* opponent = opponentCharacter.Get()) opponent->LaunchLooseAnimation();
+    GameDatas& datas = ApplicationManager::datas();
+    datas.playerRank(datas.playerRank() +
+                     static_cast<std::uint64_t>(std::max(0, Settings().classicRankGain)));
+}
+
+void ClassicLevel::OnLevelFailed() {
+    if (Character* player = playerCharacter.Get()) player->LaunchLooseAnimation();
+    if (Character* opponent = opponentCharacter.Get()) opponent->LaunchWinAnimation();
+}
+
+void ClassicLevel::SetPlayersCameraPriority(int priority) {
+    if (engine::VirtualCamera* camera = m_vCamPlayers.Get()) camera->priority = priority;
+}
+
+}  // namespace Vantor

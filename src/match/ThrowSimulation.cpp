@@ -1,0 +1,166 @@
+#include "match/ThrowSimulation.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "match/BagTemplates.h"
+#include "match/BoardBuilder.h"
+#include "match/EnemyCornbagScript.h"
+#include "match/Environments.h"
+#include "match/LevelTemplate.h"
+
+namespace Vantor {
+
+std::int32_t ZoneTally::throws() const {
+    std::int32_t total = 0;
+    for (std::int32_t c : counts) total += c;
+    return total;
+}
+
+double ZoneTally::share(std::int32_t value) const {
+    const std::int32_t total = throws();
+    if (total == 0 || value < 0 || value >= static_cast<std::int32_t>(counts.size())) return 0.0;
+    return static_cast<double>(counts[static_cast<std::size_t>(value)]) / static_cast<double>(total);
+}
+
+double ZoneTally::scoringShare() const {
+    return share(1) + share(2) + share(3);
+}
+
+namespace {
+
+// Lanes stand this far apart across the lane direction: far beyond the widest
+// throw, so a bag never reaches a neighbour's board.
+constexpr float kLaneSpacing = 40.0f;
+// A bag is read this long after its first rest (another bag of its own lane
+// never hits it; a bag that comes to rest on the board and then slides off
+// reaches the floor in this time).
+constexpr double kSettleSeconds = 1.0;
+// Past the bag's own landing timeout: every throw has ended by then.
+constexpr double kGiveUpSeconds = 10.0;
+
+struct Lane {
+    engine::Ref<engine::GameObject> spawn;
+    engine::Ref<EnemyCornbagScript> bag;
+    std::int32_t bagId = -1;
+    bool thrown = false;
+    double thrownAt = 0.0;
+    double landedAt = -1.0;
+};
+
+// Throws `throws` opponent bags on `lanes` level worlds, each thrown by
+// `throwBag(bag, index)`, and returns the final zone value of each by index.
+std::vector<std::int32_t> RunLanes(std::int32_t cohortBoardSize, std::int32_t throws, std::uint64_t seed,
+                                   std::int32_t lanes,
+                                   const std::function<void(EnemyCornbagScript&, std::int32_t)>& throwBag) {
+    std::vector<std::int32_t> values(static_cast<std::size_t>(std::max(throws, 0)), 0);
+    if (throws <= 0) return values;
+    lanes = std::clamp(lanes, 1, throws);
+
+    engine::Runtime runtime;
+    engine::NullRenderer renderer;
+    renderer.Attach(runtime);
+    engine::Random::InitState(seed);
+
+    const LevelTemplate level = DefaultTemplate(EnvironmentKind::Backyard);
+    std::vector<Lane> laneState(static_cast<std::size_t>(lanes));
+    for (std::int32_t i = 0; i < lanes; ++i) {
+        engine::GameObject* root = engine::GameObject::Create("Lane");
+        root->transform().SetPosition({static_cast<float>(i) * kLaneSpacing, 0.0f, 0.0f});
+        const LevelSceneNodes nodes = BuildLevelScene(level, *root);
+        InstantiateBoard(*nodes.boardMeshParent.Get(), nullptr, level.boardZones, cohortBoardSize);
+        laneState[static_cast<std::size_t>(i)].spawn = nodes.spawnCornbag;
+    }
+
+    // The last zone value reported for each bag, and the bags that have rested.
+    std::map<std::int32_t, std::int32_t> lastScore;
+    std::map<const Cornbag*, bool> landed;
+    engine::Subscription scored = Cornbag::OnCornBagScoreAction.Subscribe(
+        [&](std::int32_t, std::int32_t bagId, std::int32_t value, glm::vec3) { lastScore[bagId] = value; });
+    engine::Subscription landing =
+        Cornbag::OnCornbagLanded.Subscribe([&](Cornbag* bag, bool, float) { landed[bag] = true; });
+
+    const double step = runtime.headlessFrameTime();
+    double now = 0.0;
+    std::int32_t handedOut = 0, finished = 0;
+    while (finished < throws) {
+        for (Lane& lane : laneState) {
+            EnemyCornbagScript* bag = lane.bag.Get();
+            if (bag && !lane.thrown) {
+                // Handed out last frame (awake and held); thrown now.
+                throwBag(*bag, lane.bagId);
+                lane.thrown = true;
+                lane.thrownAt = now;
+                continue;
+            }
+            if (bag) {
+                if (lane.landedAt < 0.0 && landed.count(bag) != 0) lane.landedAt = now;
+                const bool settled = lane.landedAt >= 0.0 && now - lane.landedAt >= kSettleSeconds;
+                if (!settled && now - lane.thrownAt < kGiveUpSeconds) continue;
+                const auto it = lastScore.find(lane.bagId);
+                values[static_cast<std::size_t>(lane.bagId)] = it == lastScore.end() ? 0 : it->second;
+                ++finished;
+                landed.erase(bag);
+                runtime.Destroy(&bag->gameObject());
+                lane.bag = {};
+            }
+            if (handedOut < throws) {
+                EnemyCornbagScript* next =
+                    BagTemplates::InstantiateOpponentCornbag<EnemyCornbagScript>(lane.spawn.Get());
+                next->idCornbag = handedOut++;
+                lane.bag = next;
+                lane.bagId = next->idCornbag;
+                lane.thrown = false;
+                lane.landedAt = -1.0;
+            }
+        }
+        runtime.RunFrames(1);
+        now += step;
+    }
+    return values;
+}
+
+}  // namespace
+
+ZoneTally SimulateOpponentThrows(std::int32_t cohortBoardSize, ThrowType throwType, std::int32_t throws,
+                                 std::uint64_t seed, std::int32_t lanes) {
+    const std::vector<std::int32_t> values = RunLanes(
+        cohortBoardSize, throws, seed, lanes,
+        [&](EnemyCornbagScript& bag, std::int32_t) { bag.ThrowCornbag(throwType, cohortBoardSize); });
+    ZoneTally tally;
+    for (std::int32_t value : values)
+        if (value >= 0 && value < static_cast<std::int32_t>(tally.counts.size()))
+            ++tally.counts[static_cast<std::size_t>(value)];
+    return tally;
+}
+
+std::vector<std::int32_t> SimulateFixedThrows(std::int32_t cohortBoardSize,
+                                              const std::vector<glm::vec2>& pixels, std::int32_t lanes) {
+    return RunLanes(cohortBoardSize, static_cast<std::int32_t>(pixels.size()), 1, lanes,
+                    [&](EnemyCornbagScript& bag, std::int32_t index) {
+                        const glm::vec2 p = pixels[static_cast<std::size_t>(index)];
+                        bag.ThrowWithInput({p.x / Cornbag::kReferenceWidth, p.y / Cornbag::kReferenceHeight},
+                                           0.0f, false);
+                        bag.SetEnabled(false);
+                    });
+}
+
+ThrowSimulationResult SimulateAllOpponentThrows(const ThrowSimulationOptions& options) {
+    ThrowSimulationResult result;
+    for (ThrowType type : kThrowTypes) {
+        const auto index = static_cast<std::size_t>(type);
+        result.standard[index] =
+            SimulateOpponentThrows(0, type, options.throwsPerType, options.seed, options.lanes);
+        result.big[index] =
+            SimulateOpponentThrows(1, type, options.throwsPerType, options.seed, options.lanes);
+    }
+    return result;
+}
+
+}  // namespace Vantor
