@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioMixer {
-public:
+  public:
     static constexpr float kSilentDb = -80.0f;
     static constexpr float kMaxDb = 20.0f;
 
@@ -21,7 +21,7 @@ public:
     // The linear gain of a parameter (1 at 0 dB, 0 at silence); 1 when unset.
     float LinearGain(std::string_view name) const;
 
-private:
+  private:
     std::map<std::string, float, std::less<>> m_parameters;
 };
 

@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
@@ -24,13 +26,18 @@ void Component::SetEnabled(bool enabled) {
 }
 
 CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
-    if (!isActiveAndEnabled() || isDestroying()) return {};  // like the engine: inactive components cannot run sequences
+    if (!isActiveAndEnabled() || isDestroying())
+        return {};  // like the engine: inactive components cannot run sequences
     return Runtime::Current().coroutines().Start(this, std::move(coroutine));
 }
 
-void Component::StopCoroutine(CoroutineHandle handle) { Runtime::Current().coroutines().Stop(handle); }
+void Component::StopCoroutine(CoroutineHandle handle) {
+    Runtime::Current().coroutines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Runtime::Current().coroutines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    Runtime::Current().coroutines().StopAll(this);
+}
 
 std::size_t Component::runningCoroutineCount() const {
     return Runtime::Current().coroutines().RunningCount(this);

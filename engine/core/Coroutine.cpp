@@ -67,8 +67,12 @@ WaitAwaiter Seconds(double seconds) {
 WaitAwaiter UnscaledSeconds(double seconds) {
     return {{WaitCondition::Kind::RealTime, Time::unscaledTimeAsDouble() + seconds, {}}};
 }
-WaitAwaiter NextFrame() { return {{WaitCondition::Kind::NextFrame, 0.0, {}}}; }
-WaitAwaiter EndOfFrame() { return {{WaitCondition::Kind::EndOfFrame, 0.0, {}}}; }
+WaitAwaiter NextFrame() {
+    return {{WaitCondition::Kind::NextFrame, 0.0, {}}};
+}
+WaitAwaiter EndOfFrame() {
+    return {{WaitCondition::Kind::EndOfFrame, 0.0, {}}};
+}
 WaitAwaiter Until(std::function<bool()> predicate) {
     return {{WaitCondition::Kind::Until, 0.0, std::move(predicate)}};
 }

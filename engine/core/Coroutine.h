@@ -25,7 +25,7 @@ class CoroutineScheduler;
 struct CoroutineEntry;
 
 class Coroutine {
-public:
+  public:
     struct promise_type {
         Coroutine get_return_object() {
             return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -59,7 +59,7 @@ public:
     // Hands the frame over to the scheduler (used by StartCoroutine).
     Handle Release() { return std::exchange(m_handle, {}); }
 
-private:
+  private:
     explicit Coroutine(Handle h) : m_handle(h) {}
     Handle m_handle;
 };
@@ -68,7 +68,7 @@ private:
 struct WaitCondition {
     enum class Kind { NextFrame, GameTime, RealTime, EndOfFrame, Until };
     Kind kind = Kind::NextFrame;
-    double deadline = 0.0;  // GameTime / RealTime
+    double deadline = 0.0;            // GameTime / RealTime
     std::function<bool()> predicate;  // Until
 };
 

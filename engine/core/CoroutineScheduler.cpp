@@ -19,7 +19,9 @@ CoroutineEntry* CoroutineScheduler::Running() {
     return g_active->m_running.back();
 }
 
-bool CoroutineScheduler::InEndOfFramePass() { return g_inEndPass; }
+bool CoroutineScheduler::InEndOfFramePass() {
+    return g_inEndPass;
+}
 
 CoroutineHandle CoroutineScheduler::Start(Component* owner, Coroutine coroutine) {
     auto entry = std::make_unique<CoroutineEntry>();
@@ -82,11 +84,16 @@ bool CoroutineScheduler::Due(const CoroutineEntry& entry, bool endOfFrame) const
         return endOfFrame && (entry.waitSetFrame < Time::frameCount() || !entry.waitSetInEndPass);
     if (endOfFrame || entry.waitSetFrame >= Time::frameCount()) return false;
     switch (wait.kind) {
-        case WaitCondition::Kind::NextFrame: return true;
-        case WaitCondition::Kind::GameTime: return Time::timeAsDouble() >= wait.deadline;
-        case WaitCondition::Kind::RealTime: return Time::unscaledTimeAsDouble() >= wait.deadline;
-        case WaitCondition::Kind::Until: return !wait.predicate || wait.predicate();
-        case WaitCondition::Kind::EndOfFrame: break;
+        case WaitCondition::Kind::NextFrame:
+            return true;
+        case WaitCondition::Kind::GameTime:
+            return Time::timeAsDouble() >= wait.deadline;
+        case WaitCondition::Kind::RealTime:
+            return Time::unscaledTimeAsDouble() >= wait.deadline;
+        case WaitCondition::Kind::Until:
+            return !wait.predicate || wait.predicate();
+        case WaitCondition::Kind::EndOfFrame:
+            break;
     }
     return false;
 }

@@ -25,7 +25,7 @@ struct CoroutineEntry {
 };
 
 class CoroutineScheduler {
-public:
+  public:
     ~CoroutineScheduler();
 
     CoroutineHandle Start(Component* owner, Coroutine coroutine);
@@ -40,7 +40,7 @@ public:
     static CoroutineEntry* Running();
     static bool InEndOfFramePass();
 
-private:
+  private:
     void Resume(CoroutineEntry& entry);
     bool Due(const CoroutineEntry& entry, bool endOfFrame) const;
     void Sweep();

@@ -16,7 +16,7 @@ namespace engine {
 
 // Move-only token that ends one subscription when reset or destroyed.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept : m_cancel(std::exchange(other.m_cancel, nullptr)) {}
@@ -36,13 +36,13 @@ public:
     }
     bool active() const { return static_cast<bool>(m_cancel); }
 
-private:
+  private:
     std::function<void()> m_cancel;
 };
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() : m_state(std::make_shared<State>()) {}
@@ -88,7 +88,7 @@ public:
         m_state->entries.clear();
     }
 
-private:
+  private:
     struct Entry {
         Handler handler;
         bool alive;

@@ -18,9 +18,12 @@ LogLevel& EchoLevel() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -34,14 +37,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetEchoLevel(LogLevel level) { EchoLevel() = level; }
+void Log::SetEchoLevel(LogLevel level) {
+    EchoLevel() = level;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::~LogCapture() {
+    std::erase(Captures(), this);
+}
 
 bool LogCapture::Has(LogLevel level, std::string_view text) const {
-    return std::ranges::any_of(m_entries, [&](const LogEntry& e) { return e.level == level && e.text == text; });
+    return std::ranges::any_of(m_entries,
+                               [&](const LogEntry& e) { return e.level == level && e.text == text; });
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {

@@ -15,7 +15,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -28,7 +28,7 @@ public:
 // Records every log line written while it lives; captures nest (the innermost
 // and all outer ones see each line). Used by tests to assert on diagnostics.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     std::string Diagnostics() const;
     void Clear() { m_entries.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogEntry> m_entries;
 };

@@ -8,7 +8,9 @@ namespace engine {
 
 Object::Object() : m_id(Runtime::Current().registry().Register(this)) {}
 
-Object::~Object() { Runtime::Current().registry().Unregister(m_id); }
+Object::~Object() {
+    Runtime::Current().registry().Unregister(m_id);
+}
 
 ObjectId ObjectRegistry::Register(Object* object) {
     std::uint32_t index;
@@ -42,6 +44,8 @@ Object* ObjectRegistry::Find(ObjectId id) const {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-ObjectRegistry& CurrentRegistry() { return Runtime::Current().registry(); }
+ObjectRegistry& CurrentRegistry() {
+    return Runtime::Current().registry();
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -28,7 +28,7 @@ public:
     // True once Destroy was requested; the object still lives until the end of the frame.
     bool isDestroying() const { return m_destroying; }
 
-private:
+  private:
     friend class Runtime;
     ObjectId m_id;
     bool m_destroying = false;
@@ -36,13 +36,13 @@ private:
 
 // Slot table of live objects. Owned by the Runtime; Ref<T> looks objects up here.
 class ObjectRegistry {
-public:
+  public:
     ObjectId Register(Object* object);
     void Unregister(ObjectId id);
     Object* Find(ObjectId id) const;
     std::size_t liveCount() const { return m_live; }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 0;
@@ -58,9 +58,10 @@ ObjectRegistry& CurrentRegistry();
 // A weak handle: empty when null or when its target has been destroyed.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(T* target) : m_id(target ? static_cast<const Object*>(target)->instanceId() : ObjectId{}) {}  // NOLINT
+    Ref(T* target)
+        : m_id(target ? static_cast<const Object*>(target)->instanceId() : ObjectId{}) {}  // NOLINT
 
     T* Get() const {
         if (m_id.isNull()) return nullptr;
@@ -73,7 +74,7 @@ public:
     void Reset() { m_id = {}; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 
-private:
+  private:
     ObjectId m_id;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     static std::uint64_t seed();
     // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.

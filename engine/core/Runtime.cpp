@@ -28,7 +28,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---- scenes ----------------------------------------------------------------
 
@@ -36,7 +38,9 @@ void Runtime::RegisterScene(int buildIndex, std::string name, std::function<void
     m_scenes[buildIndex] = SceneEntry{std::move(name), std::move(build)};
 }
 
-void Runtime::LoadScene(int buildIndex) { m_pendingScene = buildIndex; }
+void Runtime::LoadScene(int buildIndex) {
+    m_pendingScene = buildIndex;
+}
 
 void Runtime::LoadSceneNow(int buildIndex) {
     auto it = m_scenes.find(buildIndex);
@@ -75,7 +79,9 @@ GameObject* Runtime::AdoptObject(std::unique_ptr<GameObject> object) {
     return m_objects.back().get();
 }
 
-void Runtime::AdoptComponent(Component* component) { m_components.push_back(component); }
+void Runtime::AdoptComponent(Component* component) {
+    m_components.push_back(component);
+}
 
 std::vector<GameObject*> Runtime::roots() const {
     std::vector<GameObject*> out;
@@ -166,8 +172,7 @@ void Runtime::ProcessDestruction() {
 
 void Runtime::DestroyAll(bool keepPersistent) {
     for (GameObject* root : roots())
-        if (!keepPersistent || root->m_scene != GameObject::kPersistentScene)
-            Destroy(root);
+        if (!keepPersistent || root->m_scene != GameObject::kPersistentScene) Destroy(root);
     ProcessDestruction();
 }
 
@@ -255,7 +260,8 @@ void Runtime::SetApplicationPaused(bool paused) {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (c->m_awoken && !c->m_destroying && c->m_gameObject->activeInHierarchy()) c->OnApplicationPause(paused);
+        if (c->m_awoken && !c->m_destroying && c->m_gameObject->activeInHierarchy())
+            c->OnApplicationPause(paused);
     }
 }
 

@@ -34,7 +34,7 @@ class GameObject;
 enum class FrameStage { Input, AfterFixedStep, AfterUpdate, AfterLateUpdate, Draw, Count };
 
 class Runtime {
-public:
+  public:
     Runtime();
     // Destroys every remaining object (OnDisable / OnDestroy run) without the quit notice.
     ~Runtime();
@@ -93,7 +93,7 @@ public:
     // Sends OnApplicationQuit, then destroys every object. Idempotent.
     void Shutdown();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

@@ -21,7 +21,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+  public:
     static float time();
     static double timeAsDouble();
     static float unscaledTime();

@@ -24,7 +24,8 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::vec3 Transform::position() const {
     const Transform* parent = parentTransform();
-    return parent ? glm::vec3(parent->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+    return parent ? glm::vec3(parent->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f))
+                  : m_localPosition;
 }
 
 glm::quat Transform::rotation() const {

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
 
     const glm::vec3& localPosition() const { return m_localPosition; }
@@ -34,7 +34,7 @@ public:
 
     GameObject& gameObject() const { return m_owner; }
 
-private:
+  private:
     const Transform* parentTransform() const;
 
     GameObject& m_owner;

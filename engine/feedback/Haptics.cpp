@@ -13,8 +13,12 @@ State& S() {
 }
 }  // namespace
 
-void Haptics::SetHapticsActive(bool active) { S().active = active; }
-bool Haptics::hapticsActive() { return S().active; }
+void Haptics::SetHapticsActive(bool active) {
+    S().active = active;
+}
+bool Haptics::hapticsActive() {
+    return S().active;
+}
 
 void Haptics::Play(HapticPreset preset) {
     if (!S().active) return;
@@ -22,8 +26,14 @@ void Haptics::Play(HapticPreset preset) {
     if (S().output) S().output(preset);
 }
 
-void Haptics::SetOutput(std::function<void(HapticPreset)> output) { S().output = std::move(output); }
-const std::vector<HapticPreset>& Haptics::Played() { return S().played; }
-void Haptics::ClearPlayed() { S().played.clear(); }
+void Haptics::SetOutput(std::function<void(HapticPreset)> output) {
+    S().output = std::move(output);
+}
+const std::vector<HapticPreset>& Haptics::Played() {
+    return S().played;
+}
+void Haptics::ClearPlayed() {
+    S().played.clear();
+}
 
 }  // namespace engine

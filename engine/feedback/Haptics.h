@@ -10,7 +10,7 @@ namespace engine {
 enum class HapticPreset { Success, Failure, Selection, LightImpact, MediumImpact, HeavyImpact };
 
 class Haptics {
-public:
+  public:
     static void SetHapticsActive(bool active);
     static bool hapticsActive();
     // Plays the preset when haptics are active; otherwise does nothing.

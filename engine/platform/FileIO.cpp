@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-FileResult Fail(std::string what) { return {false, std::move(what)}; }
+FileResult Fail(std::string what) {
+    return {false, std::move(what)};
+}
 
 std::string Errno(const char* step, const std::filesystem::path& path) {
     return std::string(step) + " " + path.string() + ": " + std::strerror(errno);

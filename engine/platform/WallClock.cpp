@@ -16,8 +16,14 @@ std::int64_t WallClock::UtcSeconds() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void WallClock::SetOverride(std::function<std::int64_t()> now) { Override() = std::move(now); }
-void WallClock::SetFixed(std::int64_t seconds) { Override() = [seconds] { return seconds; }; }
-void WallClock::ClearOverride() { Override() = nullptr; }
+void WallClock::SetOverride(std::function<std::int64_t()> now) {
+    Override() = std::move(now);
+}
+void WallClock::SetFixed(std::int64_t seconds) {
+    Override() = [seconds] { return seconds; };
+}
+void WallClock::ClearOverride() {
+    Override() = nullptr;
+}
 
 }  // namespace engine

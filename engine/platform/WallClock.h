@@ -8,7 +8,7 @@
 namespace engine {
 
 class WallClock {
-public:
+  public:
     // Now, as signed seconds since the epoch (fraction dropped).
     static std::int64_t UtcSeconds();
     // Replaces the system clock until ClearOverride (or another override).
@@ -19,7 +19,7 @@ public:
 
 // Pins the wall clock for the lifetime of the object (tests).
 class ScopedWallClock {
-public:
+  public:
     explicit ScopedWallClock(std::int64_t seconds) { WallClock::SetFixed(seconds); }
     ~ScopedWallClock() { WallClock::ClearOverride(); }
     ScopedWallClock(const ScopedWallClock&) = delete;

@@ -11,7 +11,9 @@
 
 namespace Vantor::App {
 namespace {
-std::filesystem::path SavePath() { return engine::Paths::PersistentDataPath() / SavedDatas::FILENAME; }
+std::filesystem::path SavePath() {
+    return engine::Paths::PersistentDataPath() / SavedDatas::FILENAME;
+}
 }  // namespace
 
 int ShowSave(std::ostream& out, std::ostream& err) {

@@ -9,7 +9,7 @@
 namespace Vantor::Scene {
 
 class ASceneManager : public engine::Component {
-public:
+  public:
     // The scenes, numbered as in the build order.
     enum class Scene : int { InitScene = 0, MainScene = 1 };
 
@@ -28,7 +28,7 @@ public:
     // False when Awake found no application manager and sent the run to the init scene.
     bool isManaging() const { return m_managing; }
 
-private:
+  private:
     bool m_managing = false;
 };
 

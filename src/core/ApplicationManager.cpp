@@ -83,7 +83,8 @@ void ApplicationManager::Awake() {
     m_gameAssets = std::make_unique<GameAssets>();
     m_gameAssets->LoadFromFile(m_environment.contentDir / "catalogue.json");
     m_gameAssets->LoadLevelsFromFile(m_environment.contentDir / "levels.json");
-    (void)ContentCheck::Run(*m_gameConfig, *m_gameAssets);  // logs and repairs what the code cannot play without
+    (void)ContentCheck::Run(*m_gameConfig,
+                            *m_gameAssets);  // logs and repairs what the code cannot play without
     m_gameDatas = std::make_unique<GameDatas>(*m_gameConfig, *m_gameAssets, *m_environment.prefs,
                                               m_environment.dataFolder);
 

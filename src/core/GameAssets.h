@@ -23,27 +23,27 @@ enum class UnlockableContentType : std::int32_t { BAG = 0, BOARD = 1, CHARACTER 
 enum class ClaimType : std::int32_t { Shop = 0, RV = 1, Tournament = 2, Mission = 3, VIP = 4 };
 
 struct UnlockableContentScriptable {
-    std::string name;                 // display name
-    std::string icon;                 // picture id used by buttons and popups
+    std::string name;  // display name
+    std::string icon;  // picture id used by buttons and popups
     UnlockableContentType contentType = UnlockableContentType::BAG;
     ClaimType claimType = ClaimType::Shop;
-    std::string contentToLoad;        // id of the template placed in the match
-    glm::vec4 color{1.0f};            // main colour of the item's model
+    std::string contentToLoad;  // id of the template placed in the match
+    glm::vec4 color{1.0f};      // main colour of the item's model
 };
 
 struct FederationInfo {
     std::string name;
     std::string shortName;
-    std::string sprite;               // large emblem
-    std::string texture;              // stadium banner
-    std::string miniFlagSprite;       // small flag
-    std::string boardSprite;          // board artwork in a tournament match
-    glm::vec4 color{1.0f};            // stadium colour
+    std::string sprite;                                              // large emblem
+    std::string texture;                                             // stadium banner
+    std::string miniFlagSprite;                                      // small flag
+    std::string boardSprite;                                         // board artwork in a tournament match
+    glm::vec4 color{1.0f};                                           // stadium colour
     const UnlockableContentScriptable* unlockableContent = nullptr;  // item won by beating it
 };
 
 class GameAssets {
-public:
+  public:
     engine::AudioMixer audioMixer;
 
     std::vector<UnlockableContentScriptable> unlockableBagScriptableArray;
@@ -78,7 +78,8 @@ public:
 
     // The weekly VIP gift at the given progression index, or nullptr when the
     // index is outside the weekly list.
-    const UnlockableContentScriptable* nextVIPUnlockableContentScriptableArray(std::int32_t progression) const;
+    const UnlockableContentScriptable* nextVIPUnlockableContentScriptableArray(
+        std::int32_t progression) const;
 
     // The level list that the gameplay type selects: alternativeLevels when
     // cohortGameplayType != 0, else classicLevels. The overload without an

@@ -15,7 +15,7 @@
 namespace Vantor {
 
 class GameConfig {
-public:
+  public:
     struct ApplicationConfig {
         std::string version = "1.0";
         std::int32_t targetFrameRate = 60;
@@ -99,7 +99,7 @@ public:
     // Applies the remote values; only the first call of a run has an effect.
     void OnRemoteSettingsUpdate();
 
-private:
+  private:
     engine::Subscription m_remoteInitialized;
     engine::Subscription m_engineRemoteSettings;
 };

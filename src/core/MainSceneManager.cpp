@@ -20,6 +20,8 @@ void MainSceneManager::OnConfigurationFinal() {
     SetSceneReady();
 }
 
-void MainSceneManager::OnQuit() { ApplicationManager::Quit(); }
+void MainSceneManager::OnQuit() {
+    ApplicationManager::Quit();
+}
 
 }  // namespace Vantor::Scene::MainScene

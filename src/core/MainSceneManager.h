@@ -8,14 +8,14 @@
 namespace Vantor::Scene::MainScene {
 
 class MainSceneManager : public ASceneManager {
-public:
+  public:
     void StartManager() override;
     void OnQuit() override;
 
     // True once the remote values were in and the scene was declared ready.
     bool isMenuReady() const { return m_menuReady; }
 
-private:
+  private:
     void OnConfigurationFinal();
 
     engine::Subscription m_configInitialized;

@@ -9,10 +9,10 @@ namespace Vantor {
 // A UTC calendar date and time of day.
 struct UtcDateTime {
     std::int32_t year = 1970;
-    std::uint32_t month = 1;      // 1 … 12
-    std::uint32_t day = 1;        // 1 … 31
+    std::uint32_t month = 1;  // 1 … 12
+    std::uint32_t day = 1;    // 1 … 31
     std::uint32_t hour = 0, minute = 0, second = 0;
-    std::uint32_t dayOfYear = 1;  // 1 … 366
+    std::uint32_t dayOfYear = 1;      // 1 … 366
     std::int64_t daysSinceEpoch = 0;  // whole UTC days since 1970-01-01
     std::int64_t secondsSinceEpoch = 0;
 
@@ -20,7 +20,7 @@ struct UtcDateTime {
 };
 
 class UtcClock {
-public:
+  public:
     // Now as a time stamp (fraction dropped; clamped to the 32-bit range).
     static std::uint32_t utcTime();
     // 1970-01-01 00:00:00 UTC plus timeStamp seconds.

@@ -15,8 +15,8 @@
 #include "match/BagTemplates.h"
 #include "match/Character.h"
 #include "match/EnemyCornbagScript.h"
-#include "match/PlayerCornbagScript.h"
 #include "match/FXManager.h"
+#include "match/PlayerCornbagScript.h"
 #include "services/KVAnalytics.h"
 
 namespace Vantor {

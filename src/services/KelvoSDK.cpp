@@ -4,10 +4,10 @@
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
 #include "services/KVCrosspromo.h"
-#include "services/KVSocial.h"
 #include "services/KVMediation.h"
 #include "services/KVNotification.h"
 #include "services/KVRemoteConfig.h"
+#include "services/KVSocial.h"
 
 namespace Kelvo {
 namespace {

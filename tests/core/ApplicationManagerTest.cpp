@@ -56,7 +56,8 @@ TEST(StartUp, BootsIntoTheMainSceneWithFinalConfiguration) {
     EXPECT_TRUE(ApplicationManager::config().isInitialized);
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 1.0f / 60.0f);
-    auto* manager = static_cast<Vantor::Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    auto* manager =
+        static_cast<Vantor::Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isMenuReady());
     // The manager and the services layer survive the scene change.
@@ -165,8 +166,8 @@ TEST_F(Booted, CurrencyChangesRaiseEventsAndAnalytics) {
     using P = std::pair<std::uint64_t, std::uint64_t>;
     EXPECT_EQ(coins, (std::vector<P>{{0, 100}, {100, 60}}));
     EXPECT_EQ(hard, (std::vector<P>{{0, 2}, {2, 0}}));
-    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"SoftCurrency_in", "SoftCurrency_out", "HardCurrency_in",
-                                                        "HardCurrency_out"}));
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"SoftCurrency_in", "SoftCurrency_out",
+                                                        "HardCurrency_in", "HardCurrency_out"}));
 }
 
 TEST_F(Booted, RemovingMoreThanTheBalanceIsRefused) {

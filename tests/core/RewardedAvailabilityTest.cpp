@@ -26,12 +26,12 @@ class RewardedAvailability : public ::testing::TestWithParam<Case> {};
 TEST_P(RewardedAvailability, FollowsTheAdStateAndAnnouncesOnlyChanges) {
     const Case& c = GetParam();
     testsupport::ScratchFolder folder;
-    const auto content = coretest::ContentWith(folder.path() / "content", "/application/enableAds", c.adsEnabled);
-    std::ofstream(folder.path() / "services.json")
-        << nlohmann::json{{"networkReachable", c.reachable},
-                          {"adNetworkInitialized", c.adNetwork},
-                          {"rewardedReady", c.rewardedReady}}
-               .dump();
+    const auto content =
+        coretest::ContentWith(folder.path() / "content", "/application/enableAds", c.adsEnabled);
+    std::ofstream(folder.path() / "services.json") << nlohmann::json{
+        {"networkReachable", c.reachable},
+        {"adNetworkInitialized", c.adNetwork},
+        {"rewardedReady", c.rewardedReady}}.dump();
     std::vector<bool> announced;
     auto token = ApplicationManager::onRewardedVideoAvailabilityChange.Subscribe(
         [&](bool available) { announced.push_back(available); });
@@ -51,14 +51,16 @@ TEST_P(RewardedAvailability, FollowsTheAdStateAndAnnouncesOnlyChanges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RewardedAvailability,
-    ::testing::Values(Case{"Ready", true, true, true, true, true, nullptr},
-                      Case{"AdsOff", false, true, true, true, false, "Hello here is the lady that stops the ads 404"},
-                      Case{"Offline", true, false, true, true, false, "Hello here is the lady that stops the ads 410"},
-                      Case{"SdkDown", true, true, false, true, false, "Hello here is the lady that stops the ads 415"},
-                      Case{"NoVideo", true, true, true, false, false, nullptr}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RewardedAvailability,
+                         ::testing::Values(Case{"Ready", true, true, true, true, true, nullptr},
+                                           Case{"AdsOff", false, true, true, true, false,
+                                                "Hello here is the lady that stops the ads 404"},
+                                           Case{"Offline", true, false, true, true, false,
+                                                "Hello here is the lady that stops the ads 410"},
+                                           Case{"SdkDown", true, true, false, true, false,
+                                                "Hello here is the lady that stops the ads 415"},
+                                           Case{"NoVideo", true, true, true, false, false, nullptr}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RewardedAvailabilityChanges, LossAndReturnOfTheVideoAreAnnounced) {
     testsupport::ScratchFolder folder;

@@ -15,7 +15,9 @@
 
 namespace Vantor {
 // Failures show the record as its JSON text instead of raw bytes.
-inline void PrintTo(const SavedDatas& record, std::ostream* out) { *out << record.ToJson(); }
+inline void PrintTo(const SavedDatas& record, std::ostream* out) {
+    *out << record.ToJson();
+}
 }  // namespace Vantor
 
 namespace Vantor::Testing {

@@ -13,10 +13,12 @@ namespace {
 
 // Records the frame at which each step of its sequences ran.
 class Sequencer : public engine::Component {
-public:
+  public:
     std::vector<std::string> log;
 
-    void Note(const std::string& what) { log.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+    void Note(const std::string& what) {
+        log.push_back(what + "@" + std::to_string(engine::Time::frameCount()));
+    }
 
     Coroutine Waits() {
         Note("begin");
@@ -110,7 +112,8 @@ TEST_F(Fixture, NestedSequenceRunsToItsEndBeforeTheOuterGoesOn) {
     runtime.Frame(1.0 / 60);
     seq->StartCoroutine(seq->Outer());
     runtime.RunFrames(3);
-    EXPECT_EQ(seq->log, (std::vector<std::string>{"outer-begin@1", "inner-begin@1", "inner-end@2", "outer-end@2"}));
+    EXPECT_EQ(seq->log,
+              (std::vector<std::string>{"outer-begin@1", "inner-begin@1", "inner-end@2", "outer-end@2"}));
 }
 
 struct StopCase {
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, StopTest,
     ::testing::Values(StopCase{"StopAll", [](Runtime&, Sequencer& s) { s.StopAllCoroutines(); }, 0},
                       StopCase{"Disable", [](Runtime&, Sequencer& s) { s.SetEnabled(false); }, 0},
-                      StopCase{"Deactivate", [](Runtime&, Sequencer& s) { s.gameObject().SetActive(false); }, 0},
+                      StopCase{"Deactivate", [](Runtime&, Sequencer& s) { s.gameObject().SetActive(false); },
+                               0},
                       StopCase{"Destroy", [](Runtime& r, Sequencer& s) { r.Destroy(&s.gameObject()); }, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 

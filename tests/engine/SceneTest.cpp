@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/TestComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/TestComponents.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -18,7 +18,10 @@ TEST(Scenes, LoadingReplacesTheSceneAndKeepsPersistentObjects) {
         local = GameObject::Create("local");
     });
     int mainBuilt = 0;
-    runtime.RegisterScene(1, "Main", [&] { ++mainBuilt; GameObject::Create("menu"); });
+    runtime.RegisterScene(1, "Main", [&] {
+        ++mainBuilt;
+        GameObject::Create("menu");
+    });
     runtime.LoadSceneNow(0);
     EXPECT_EQ(runtime.activeScene(), 0);
 

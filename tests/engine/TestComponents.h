@@ -11,7 +11,7 @@ namespace enginetest {
 using Journal = std::vector<std::string>;
 
 class Recorder : public engine::Component {
-public:
+  public:
     Recorder(Journal& journal, std::string label) : m_journal(journal), m_label(std::move(label)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -33,7 +33,7 @@ public:
     int updates = 0;
     bool logUpdates = false;
 
-private:
+  private:
     void Note(const std::string& what) { m_journal.push_back(m_label + "." + what); }
     Journal& m_journal;
     std::string m_label;

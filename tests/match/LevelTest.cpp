@@ -37,7 +37,7 @@ struct LevelTest : ::testing::Test {
 
     void SetUp() override {
         game.Boot();
-        manager = Vantor::GameManager::Instance();  // the main scene's
+        manager = Vantor::GameManager::Instance();   // the main scene's
         ASSERT_NE(engine::Camera::main(), nullptr);  // the main scene's
         brain = engine::Camera::main()->gameObject().GetComponent<engine::CameraBrain>();
         ASSERT_NE(brain, nullptr);
