@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -35,14 +37,10 @@ struct EmitState {
 
 void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAlpha, glm::vec4 clip,
               const EmitState& state, bool isLayerRoot) {
-    if (!object.activeSelf() || object.isDestroying()) return;
-    // A nested canvas with its own sorting is drawn with its own layer.
-    if (!isLayerRoot)
-        if (auto* c = object.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return;
-
+    const std::optional<RectLayout> walked = CanvasWalkLayout(object, parentLayout, isLayerRoot);
+    if (!walked) return;
+    const RectLayout& layout = *walked;
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    const RectLayout layout =
-        rect ? (isLayerRoot ? rect->layout() : rect->LayoutIn(parentLayout)) : parentLayout;
 
     float alpha = parentAlpha;
     bool masked = false;

@@ -1,10 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectMask.h"
@@ -81,12 +83,10 @@ PointerEventData MakeEvent(const PointerState& p, glm::vec2 position, GameObject
 void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks, glm::vec4 clip,
                  glm::vec2 screenPoint, glm::vec2 canvasPoint, float scale, glm::vec2 offset,
                  bool isLayerRoot, std::vector<GameObject*>& hits) {
-    if (!object.activeSelf() || object.isDestroying()) return;
-    if (!isLayerRoot)
-        if (auto* c = object.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return;
+    const std::optional<RectLayout> walked = CanvasWalkLayout(object, parentLayout, isLayerRoot);
+    if (!walked) return;
+    const RectLayout& layout = *walked;
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    const RectLayout layout =
-        rect ? (isLayerRoot ? rect->layout() : rect->LayoutIn(parentLayout)) : parentLayout;
 
     bool masked = false;
     for (const auto& c : object.components()) {

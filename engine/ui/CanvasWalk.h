@@ -1,0 +1,27 @@
+#pragma once
+// The step shared by everything that walks a canvas hierarchy in draw order
+// (drawing, hit tests): whether a node takes part and where it lies.
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+// The node's layout in the walk, or nullopt when the walk skips it and its
+// children: inactive, being destroyed, or a nested canvas that sorts itself
+// (it is walked as a layer of its own). A node without a RectTransform takes
+// its parent's layout.
+inline std::optional<RectLayout> CanvasWalkLayout(const GameObject& object, const RectLayout& parentLayout,
+                                                  bool isLayerRoot) {
+    if (!object.activeSelf() || object.isDestroying()) return std::nullopt;
+    if (!isLayerRoot)
+        if (auto* c = object.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting())
+            return std::nullopt;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect) return parentLayout;
+    return isLayerRoot ? rect->layout() : rect->LayoutIn(parentLayout);
+}
+
+}  // namespace engine
