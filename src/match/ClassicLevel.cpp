@@ -93,10 +93,6 @@ void ClassicLevel::OnCreated() {
     InstantiateOpponentCharacter();
 }
 
-void ClassicLevel::OnDestroy() {
-    Level::OnDestroy();
-}
-
 LevelDifficulty ClassicLevel::GetDifficulty() {
     const std::int32_t lp = ApplicationManager::datas().levelProgression();
     const std::int32_t x = (lp / 5) % 5;
@@ -170,9 +166,7 @@ void ClassicLevel::OnEquipUnlockableContent(UnlockableContentType type, std::int
 
 void ClassicLevel::OnLevelStartFadeInFinished() {
     SetPlayersCameraPriority(kPlayersCameraReleased);
-    SetFadeCameraPriority(kFadeCameraLive);
-    if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
-    DOFadeCameraCR();
+    Level::OnLevelStartFadeInFinished();
 }
 
 void ClassicLevel::NextTurn(Cornbag* cornBag, bool playerThrowed, float delay) {

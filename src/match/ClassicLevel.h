@@ -55,7 +55,6 @@ class ClassicLevel : public Level {
     static std::pair<float, float> RankFactors(LevelDifficulty difficulty);
 
     void OnCreated() override;
-    void OnDestroy() override;
     void OnLevelStartFadeInFinished() override;
     void Retry() override;
     void NextTurn(Cornbag* cornBag, bool playerThrowed, float delay) override;

@@ -17,10 +17,8 @@
 #include "engine/mesh/Shapes.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/ConvexPiecesCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SlabWithHole.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -35,19 +33,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/window/Screen.h"
+#include "match/BoardBuilder.h"
+#include "match/LevelTemplate.h"
 
 namespace Vantor::Scenes {
 namespace {
 
 using engine::ColorFromHex;
 using engine::GameObject;
-
-// Regulation board: the front edge 8.2 m down the lane, 0.08 m high, the
-// back edge 0.305 m high.
-constexpr float kBoardFront = 8.2f;
-constexpr float kFrontHeight = 0.08f;
-constexpr float kBackHeight = 0.305f;
-const engine::shapes::HoleLayout kBoard{};
 
 // Tells the thrower where its bag first touched something after a throw.
 class BagRelay : public engine::Component {
@@ -104,25 +97,11 @@ void BuildWorld() {
     auto* fence = MeshObject("Fence", engine::shapes::Box({40.0f, 0.9f, 0.1f}), ColorFromHex(0x8A5A33, 1.0f));
     fence->transform().SetPosition({0.0f, 0.45f, 38.0f});
 
-    // The board: its top slopes up away from the thrower; the hole is a real
-    // hole in the collider, so a bag can drop through.
-    const float rise = kBackHeight - kFrontHeight;
-    const float slope = std::asin(rise / kBoard.length);
-    auto* board = MeshObject("Board", engine::shapes::BoardSlab(kBoard, 0.02f), ColorFromHex(0xC8915A, 1.0f));
-    board->transform().SetPosition(
-        {0.0f, kFrontHeight + rise * 0.5f, kBoardFront + 0.5f * kBoard.length * std::cos(slope)});
-    board->transform().SetRotation(glm::angleAxis(-slope, glm::vec3(1, 0, 0)));
-    auto* frame =
-        MeshObject("Frame", engine::shapes::Box({kBoard.width + 0.03f, 0.08f, kBoard.length + 0.03f}),
-                   ColorFromHex(0x8A5A33, 1.0f), board);
-    frame->transform().SetLocalPosition({0.0f, -0.062f, 0.0f});
-    engine::SlabWithHole top;
-    top.width = kBoard.width;
-    top.length = kBoard.length;
-    top.thickness = 0.02f;
-    top.holeRadius = kBoard.holeDiameter * 0.5f;
-    top.holeCenter = {0.0f, kBoard.holeCenter().z};
-    engine::AddSlabWithHoleCollider(*board, top)->SetMaterial({0.7f, 0.0f, 0.0f, 0.0f});
+    // The game's board on its stand: the top slopes up away from the thrower,
+    // and the hole is a real hole in the collider, so a bag can drop through.
+    auto* anchor = GameObject::Create("BoardAnchor");
+    anchor->transform().SetPosition({0.0f, 0.0f, Vantor::kStandardBoardZ});
+    Vantor::BuildBoard(*anchor, ColorFromHex(0xC8915A, 1.0f));
 }
 
 engine::Rigidbody* BuildBag(engine::Ref<DemoThrower> thrower) {
