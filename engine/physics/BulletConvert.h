@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 // Conversions between glm and Bullet values, and pose helpers shared by the
 // physics sources. Internal to engine/physics.
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +30,15 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 inline glm::vec3 LossyScale(const Transform& transform) {
     const glm::mat4 m = transform.localToWorldMatrix();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+// True when a shape built at scale `built` no longer fits `now`. The scale
+// read from a rotated world matrix wobbles in its last bits from step to
+// step; only a real change (beyond one part in 10^5) rebuilds the shape.
+inline bool ScaleChanged(const glm::vec3& built, const glm::vec3& now) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(now[i] - built[i]) > 1e-5f * std::max(std::abs(built[i]), 1e-6f)) return true;
+    return false;
 }
 
 // World pose of a shape: the object's pose, shifted by the centre offset

@@ -71,7 +71,7 @@ Bounds Collider::bounds() {
     const glm::quat rotation = t.rotation();
     std::unique_ptr<btCollisionShape> temporary;
     const btCollisionShape* shape = m_shape.get();
-    if (!shape || m_shapeDirty || m_shapeScale != scale) {
+    if (!shape || m_shapeDirty || physics_detail::ScaleChanged(m_shapeScale, scale)) {
         temporary = CreateShape(scale);
         shape = temporary.get();
     }

@@ -34,6 +34,7 @@ namespace engine {
 
 using physics_detail::IsGoingAway;
 using physics_detail::LossyScale;
+using physics_detail::ScaleChanged;
 using physics_detail::ShapePose;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
@@ -282,7 +283,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::Synchronize() {
     for (Collider* c : m_colliders)
-        if (c->m_shape && LossyScale(c->transform()) != c->m_shapeScale) {
+        if (c->m_shape && ScaleChanged(c->m_shapeScale, LossyScale(c->transform()))) {
             c->m_shapeDirty = true;
             m_structureDirty = true;
         }
@@ -312,7 +313,7 @@ void PhysicsWorld::ResolveStructure() {
                          : owner        ? Placement::BodyChild
                                         : Placement::Static;
         const glm::vec3 scale = LossyScale(c->transform());
-        const bool shapeStale = c->m_shapeDirty || !c->m_shape || c->m_shapeScale != scale;
+        const bool shapeStale = c->m_shapeDirty || !c->m_shape || ScaleChanged(c->m_shapeScale, scale);
         if (want == Placement::BodyChild && !c->canBeDynamic()) want = Placement::None;
         if (want == c->m_placement && owner == c->m_body && !shapeStale) continue;
         Unplace(*c);
