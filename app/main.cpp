@@ -2,19 +2,25 @@
 //
 //   cornhole [--headless | --screenshot FILE] [--demo] [--frames N | --seconds S] [--seed S]
 //            [--data-dir D] [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
+//            [--autoplay N]
+//   --autoplay N plays N whole matches through the screens with a scripted
+//   player, prints one line per match and a JSON summary, then quits.
 //   With no mode flag the game opens its window; F12 saves a screenshot into
 //   the data folder.
 //   cornhole save show     prints the saved record as JSON
 //   cornhole save reset    deletes the saved record
-//   cornhole sim [--seed S] [--throws N] [--json]
-//                          throws opponent bags headless and prints the share
-//                          of each final zone by board and throw type
+//   cornhole sim [--seed S] [--throws N] [--matches M] [--json]
+//                          throws opponent and player bags headless and plays
+//                          whole matches: the share of each final zone by
+//                          board and throw type, by player swipe length, and
+//                          the win rate of a mid-skill player by difficulty
 #include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/GameRunner.h"
 #include "app/SaveTool.h"
 #include "app/SimTool.h"
@@ -52,6 +58,11 @@ int main(int argc, char** argv) {
     cli.add_option("--config-dir", options.configDir, "Folder of the preferences file");
     cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
     cli.add_option("--remote", remote, "Override a remote value, KEY=VALUE (repeatable)");
+    Vantor::App::AutoplayOptions autoplayOptions;
+    autoplayOptions.matches = 0;
+    cli.add_option("--autoplay", autoplayOptions.matches,
+                   "Play N whole matches through the screens with a scripted player, then quit")
+        ->check(CLI::PositiveNumber);
 
     auto* save = cli.add_subcommand("save", "Read or reset the saved game file");
     save->require_subcommand(1);
@@ -61,9 +72,13 @@ int main(int argc, char** argv) {
     for (auto* sub : {save, show, reset}) sub->fallthrough();
 
     Vantor::App::SimOptions simOptions;
-    auto* sim = cli.add_subcommand("sim", "Throw opponent bags headless and print the zone shares");
+    auto* sim = cli.add_subcommand(
+        "sim", "Balance report: opponent throws, player swipes and win rates by difficulty, played headless");
     sim->add_option("--seed", simOptions.seed, "Seed of the random source");
-    sim->add_option("--throws", simOptions.throws, "Throws per board and throw type")
+    sim->add_option("--throws", simOptions.throws,
+                    "Throws per board and throw type, and player swipes per length")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--matches", simOptions.matches, "Whole classic matches per opponent difficulty")
         ->check(CLI::PositiveNumber);
     sim->add_flag("--json", simOptions.json, "Print one JSON object");
 
@@ -86,5 +101,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     options.interrupted = [] { return g_interrupted != 0; };
+    if (autoplayOptions.matches > 0) {
+        const auto autoplay = Vantor::App::AttachAutoplay(options, autoplayOptions, std::cout, std::cerr);
+        return Vantor::App::FinishAutoplay(*autoplay, Vantor::App::RunGame(options), std::cout, std::cerr);
+    }
     return Vantor::App::RunGame(options);
 }

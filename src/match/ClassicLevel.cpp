@@ -17,6 +17,7 @@
 #include "match/EnemyCornbagScript.h"
 #include "match/FXManager.h"
 #include "match/PlayerCornbagScript.h"
+#include "screens/SearchingCanvas.h"
 #include "services/KVAnalytics.h"
 
 namespace Vantor {
@@ -76,6 +77,7 @@ void ClassicLevel::OnCreated() {
         }));
     Track(GameManager::EquipUnlockableContentAction.Subscribe(
         [this](UnlockableContentType type, std::int32_t index) { OnEquipUnlockableContent(type, index); }));
+    Track(SearchingCanvas::OnEnemyFound.Subscribe([this](SearchingCanvas* canvas) { OnEnemyFound(canvas); }));
     totalScore = {0, 0};
     InstantiateEnemyBags(Settings().throwCount());
     m_levelDifficulty = GetDifficulty();
@@ -91,6 +93,11 @@ void ClassicLevel::OnCreated() {
         opponentFederationNationIndex = engine::Random::Range(0, federations);
     InstantiatePlayerCharacter();
     InstantiateOpponentCharacter();
+
+    // Shown at once: the search runs on the menu while the player waits to start.
+    SearchingCanvas* canvas = SearchingCanvas::CreateAuthored(&gameObject(), this);
+    searchingCanvas = canvas;
+    canvas->gameObject().SetActive(true);
 }
 
 LevelDifficulty ClassicLevel::GetDifficulty() {
@@ -154,6 +161,10 @@ void ClassicLevel::InstantiateOpponentCharacter() {
 
 void ClassicLevel::OnEnemyFound() {
     if (Character* character = opponentCharacter.Get()) character->gameObject().SetActive(true);
+}
+
+void ClassicLevel::OnEnemyFound(SearchingCanvas* /*canvas*/) {
+    OnEnemyFound();
 }
 
 void ClassicLevel::OnEquipUnlockableContent(UnlockableContentType type, std::int32_t /*itemIndex*/) {

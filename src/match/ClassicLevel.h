@@ -15,6 +15,8 @@
 #include "match/Level.h"
 #include "match/ThrowType.h"
 
+class SearchingCanvas;
+
 namespace Vantor {
 
 class Character;
@@ -50,6 +52,8 @@ class ClassicLevel : public Level {
     std::int32_t opponentRank = 1;
     std::int32_t opponentFederationNationIndex = -1;
     std::vector<std::int32_t> totalScore;
+    // The opponent search shown over the scene on the menu, built with the level.
+    engine::Ref<SearchingCanvas> searchingCanvas;
 
     // The opponent-rank factors of a difficulty: {min, max} times the player's rank.
     static std::pair<float, float> RankFactors(LevelDifficulty difficulty);
@@ -72,6 +76,7 @@ class ClassicLevel : public Level {
     void OnEquipUnlockableContent(UnlockableContentType type, std::int32_t itemIndex);
     // The opponent search revealed the opponent: its character appears.
     void OnEnemyFound();
+    void OnEnemyFound(SearchingCanvas* canvas);
     void UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std::int32_t score, glm::vec3 pos);
     ThrowType RandThrowType();
     ThrowType GetThrowTypeToLetWin() const;

@@ -5,15 +5,18 @@
 #include <map>
 #include <vector>
 
+#include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
+#include "flow/GameManager.h"
 #include "match/BagTemplates.h"
 #include "match/BoardBuilder.h"
 #include "match/EnemyCornbagScript.h"
 #include "match/Environments.h"
 #include "match/LevelTemplate.h"
+#include "match/PlayerCornbagScript.h"
 
 namespace Vantor {
 
@@ -48,11 +51,28 @@ constexpr double kGiveUpSeconds = 10.0;
 struct Lane {
     engine::Ref<engine::GameObject> spawn;
     engine::Ref<EnemyCornbagScript> bag;
+    engine::Ref<PlayerCornbagScript> playerBag;
     std::int32_t bagId = -1;
     bool thrown = false;
     double thrownAt = 0.0;
     double landedAt = -1.0;
 };
+
+// `lanes` level worlds side by side, each with its board of the variant,
+// under `parent` (roots when null).
+std::vector<Lane> BuildLanes(std::int32_t cohortBoardSize, std::int32_t lanes,
+                             engine::GameObject* parent = nullptr) {
+    const LevelTemplate level = DefaultTemplate(EnvironmentKind::Backyard);
+    std::vector<Lane> laneState(static_cast<std::size_t>(lanes));
+    for (std::int32_t i = 0; i < lanes; ++i) {
+        engine::GameObject* root = engine::GameObject::Create("Lane", parent);
+        root->transform().SetLocalPosition({static_cast<float>(i) * kLaneSpacing, 0.0f, 0.0f});
+        const LevelSceneNodes nodes = BuildLevelScene(level, *root);
+        InstantiateBoard(*nodes.boardMeshParent.Get(), nullptr, level.boardZones, cohortBoardSize);
+        laneState[static_cast<std::size_t>(i)].spawn = nodes.spawnCornbag;
+    }
+    return laneState;
+}
 
 // Throws `throws` opponent bags on `lanes` level worlds, each thrown by
 // `throwBag(bag, index)`, and returns the final zone value of each by index.
@@ -67,16 +87,7 @@ std::vector<std::int32_t> RunLanes(std::int32_t cohortBoardSize, std::int32_t th
     engine::NullRenderer renderer;
     renderer.Attach(runtime);
     engine::Random::InitState(seed);
-
-    const LevelTemplate level = DefaultTemplate(EnvironmentKind::Backyard);
-    std::vector<Lane> laneState(static_cast<std::size_t>(lanes));
-    for (std::int32_t i = 0; i < lanes; ++i) {
-        engine::GameObject* root = engine::GameObject::Create("Lane");
-        root->transform().SetPosition({static_cast<float>(i) * kLaneSpacing, 0.0f, 0.0f});
-        const LevelSceneNodes nodes = BuildLevelScene(level, *root);
-        InstantiateBoard(*nodes.boardMeshParent.Get(), nullptr, level.boardZones, cohortBoardSize);
-        laneState[static_cast<std::size_t>(i)].spawn = nodes.spawnCornbag;
-    }
+    std::vector<Lane> laneState = BuildLanes(cohortBoardSize, lanes);
 
     // The last zone value reported for each bag, and the bags that have rested.
     std::map<std::int32_t, std::int32_t> lastScore;
@@ -149,6 +160,98 @@ std::vector<std::int32_t> SimulateFixedThrows(std::int32_t cohortBoardSize,
                                            0.0f, false);
                         bag.SetEnabled(false);
                     });
+}
+
+ZoneTally SimulatePlayerSwipes(const SwipeAim& aim, const SwipeSpread& spread, std::int32_t swipes,
+                               std::uint64_t seed, std::int32_t lanes) {
+    ZoneTally tally;
+    GameManager* manager = GameManager::Instance();
+    if (swipes <= 0 || !manager || !ApplicationManager::isInitialized()) return tally;
+    lanes = std::clamp(lanes, 1, swipes);
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Random::InitState(seed);
+
+    std::int32_t& controlType = ApplicationManager::config().game.cohortControlType;
+    const std::int32_t savedControlType = controlType;
+    controlType = 0;
+    // Far from where a level stands, so nothing of the main scene is in the way.
+    engine::GameObject* field = engine::GameObject::Create("PlayerSwipeLanes");
+    field->transform().SetPosition({-2000.0f, 0.0f, 0.0f});
+    std::vector<Lane> laneState = BuildLanes(0, lanes, field);
+
+    auto* swiper = engine::GameObject::Create("ScriptedSwiper", field)->AddComponent<ScriptedSwiper>();
+    swiper->aim = aim;
+    swiper->spread = spread;
+    engine::Ref<PlayerCornbagScript> current;
+    Lane* currentLane = nullptr;
+    swiper->currentBag = [&current] { return current.Get(); };
+
+    std::map<std::int32_t, std::int32_t> lastScore;
+    std::map<const Cornbag*, bool> landed;
+    engine::Subscription scored = Cornbag::OnCornBagScoreAction.Subscribe(
+        [&](std::int32_t player, std::int32_t bagId, std::int32_t value, glm::vec3) {
+            if (player == 0) lastScore[bagId] = value;
+        });
+    engine::Subscription landing =
+        Cornbag::OnCornbagLanded.Subscribe([&](Cornbag* bag, bool, float) { landed[bag] = true; });
+
+    const double step = runtime.headlessFrameTime();
+    double now = 0.0;
+    std::int32_t handedOut = 0, finished = 0;
+    while (finished < swipes) {
+        if (PlayerCornbagScript* bag = current.Get(); bag && bag->m_throwed) {
+            currentLane->thrown = true;
+            currentLane->thrownAt = now;
+            current = {};
+            currentLane = nullptr;
+        } else if (bag && now - currentLane->thrownAt >= kGiveUpSeconds) {
+            // Every swipe was rejected (an aim shorter than the game accepts): no throw, no zone.
+            ++tally.counts[0];
+            ++finished;
+            runtime.Destroy(&bag->gameObject());
+            currentLane->playerBag = {};
+            current = {};
+            currentLane = nullptr;
+        }
+        for (Lane& lane : laneState) {
+            PlayerCornbagScript* bag = lane.playerBag.Get();
+            if (!bag || !lane.thrown) continue;
+            if (lane.landedAt < 0.0 && landed.count(bag) != 0) lane.landedAt = now;
+            const bool settled = lane.landedAt >= 0.0 && now - lane.landedAt >= kSettleSeconds;
+            if (!settled && now - lane.thrownAt < kGiveUpSeconds) continue;
+            const auto it = lastScore.find(lane.bagId);
+            const std::int32_t value = it == lastScore.end() ? 0 : it->second;
+            if (value >= 0 && value < static_cast<std::int32_t>(tally.counts.size()))
+                ++tally.counts[static_cast<std::size_t>(value)];
+            ++finished;
+            landed.erase(bag);
+            runtime.Destroy(&bag->gameObject());
+            lane.playerBag = {};
+        }
+        if (!current.Get() && handedOut < swipes) {
+            for (Lane& lane : laneState) {
+                if (lane.playerBag.Get()) continue;
+                PlayerCornbagScript* next = BagTemplates::InstantiatePlayerCornbag(lane.spawn.Get());
+                next->idCornbag = handedOut++;
+                lane.playerBag = next;
+                lane.bagId = next->idCornbag;
+                lane.thrown = false;
+                lane.thrownAt = now;  // handed out: the throw is measured from here
+                lane.landedAt = -1.0;
+                current = next;
+                currentLane = &lane;
+                manager->canInput = true;  // the bag's turn, as a level hands it out
+                break;
+            }
+        }
+        runtime.RunFrames(1);
+        now += step;
+    }
+    manager->canInput = false;
+    controlType = savedControlType;
+    runtime.Destroy(field);
+    runtime.RunFrames(1);
+    return tally;
 }
 
 ThrowSimulationResult SimulateAllOpponentThrows(const ThrowSimulationOptions& options) {

@@ -1,15 +1,18 @@
 #pragma once
-// A headless balance tool for the opponent's throws: for a board variant and a
+// A headless balance tool for the throws: for a board variant and an opponent
 // throw type, throws real opponent bags (EnemyCornbagScript from the opponent
 // bag template) down a real level world and counts the final zone value of
-// each bag (0 no zone or the floor, 1-3 the zones, 4 the zero-point zone).
+// each bag (0 no zone or the floor, 1-3 the zones, 4 the zero-point zone);
+// the same for the player's bags swiped through the input path.
 //
-// It runs its own engine::Runtime (physics, the null renderer, fixed frame
-// time) seeded with engine::Random::InitState(seed), so the same seed and
-// count give the same table. Several lanes, each a complete level world with
-// its own board, stand side by side and throw at the same time, one bag in
-// flight per lane; a lane throws its next bag once the last one has rested.
-// Must be called with no Runtime current (it creates and ends its own).
+// The opponent's throws run in their own engine::Runtime (physics, the null
+// renderer, fixed frame time) seeded with engine::Random::InitState(seed), so
+// the same seed and count give the same table; those functions must be called
+// with no Runtime current (they create and end their own). The player's
+// swipes need the game itself and run in the current one (see
+// SimulatePlayerSwipes). Several lanes, each a complete level world with its
+// own board, stand side by side and throw at the same time, one bag in flight
+// per lane; a lane throws its next bag once the last one has rested.
 // Main thread only.
 #include <array>
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "match/ScriptedSwiper.h"
 #include "match/ThrowType.h"
 
 namespace Vantor {
@@ -58,5 +62,17 @@ std::vector<std::int32_t> SimulateFixedThrows(std::int32_t cohortBoardSize,
 // Every type on both board variants; each (board, type) pair starts again
 // from the options' seed.
 ThrowSimulationResult SimulateAllOpponentThrows(const ThrowSimulationOptions& options);
+
+// The player's side: `swipes` player bags thrown by a ScriptedSwiper through
+// the input path (finger events, the bag's own touch reading, the game
+// manager's input switch) with the classic control variant on the standard
+// board, each swipe drawn from `aim` and `spread`. Unlike the functions above
+// it runs inside the game that is current (the application and the main
+// scene's game manager up, engine::Input attached): the lanes are built far
+// from the level's place and removed at the end, the random source is seeded
+// with `seed`, and the configuration's control variant is restored. One bag
+// is swiped at a time while the earlier ones fly and settle on their lanes.
+ZoneTally SimulatePlayerSwipes(const SwipeAim& aim, const SwipeSpread& spread, std::int32_t swipes,
+                               std::uint64_t seed, std::int32_t lanes = 16);
 
 }  // namespace Vantor

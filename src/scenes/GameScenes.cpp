@@ -2,6 +2,7 @@
 
 #include "core/ApplicationManager.h"
 #include "core/MainSceneManager.h"
+#include "core/MainSceneUIManager.h"
 #include "core/Sounds.h"
 #include "core/UISounds.h"
 #include "engine/camera/CameraBrain.h"
@@ -11,7 +12,10 @@
 #include "flow/GameManager.h"
 #include "match/FXManager.h"
 #include "match/LevelTemplate.h"
+#include "scenes/MainSceneUI.h"
+#include "screens/RateBox.h"
 #include "services/KVLoadingScreen.h"
+#include "services/KVRewardedAdScreen.h"
 
 namespace Vantor::Scenes {
 namespace {
@@ -35,13 +39,37 @@ void BuildMainCamera() {
     camera->AddComponent<engine::CameraBrain>();
 }
 
-void BuildMainScene() {
-    engine::GameObject::Create("MainSceneManager")->AddComponent<Scene::MainScene::MainSceneManager>();
+void BuildMainScene(const AppEnvironment& environment) {
+    using Scene::MainScene::MainSceneManager;
+    // Started on its own, the scene only holds its manager, which sends the
+    // run through the init scene first.
+    if (!ApplicationManager::isInitialized()) {
+        engine::GameObject::Create("MainSceneManager")->AddComponent<MainSceneManager>();
+        return;
+    }
+    // The manager's creation hook hands it to the UI manager: it is activated
+    // once the UI exists.
+    auto* managerObject = engine::GameObject::Create("MainSceneManager");
+    managerObject->SetActive(false);
+    auto* manager = managerObject->AddComponent<MainSceneManager>();
+
     BuildMainCamera();
     Sounds::CreateAuthored();
     UISounds::CreateAuthored();
     FXManager::CreateAuthored();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->m_UIManager = Scene::MainScene::UI::BuildMainSceneUI();
+    managerObject->SetActive(true);
+
+    // The rating prompt keeps its memory in this run's preferences store (the
+    // prompt outlives runs in tests: bind it to the live store every time).
+    RateBox& rateBox = RateBox::Instance();
+    if (environment.prefs && rateBox.preferences() != environment.prefs) {
+        if (!rateBox.isInitialized()) rateBox.Configure({0, 0.033333335, 8.0});
+        rateBox.Initialize(*environment.prefs);
+    }
+    // Rewarded videos show as the full-screen ad placeholder.
+    Kelvo::KVRewardedAdScreen::Install();
 }
 
 }  // namespace
@@ -50,7 +78,7 @@ void RegisterGameScenes(engine::Runtime& runtime, const AppEnvironment& environm
     runtime.RegisterScene(static_cast<int>(Scene::ASceneManager::Scene::InitScene), "InitScene",
                           [&environment] { BuildInitScene(environment); });
     runtime.RegisterScene(static_cast<int>(Scene::ASceneManager::Scene::MainScene), "MainScene",
-                          [] { BuildMainScene(); });
+                          [&environment] { BuildMainScene(environment); });
 }
 
 }  // namespace Vantor::Scenes

@@ -1,7 +1,8 @@
 #pragma once
 // Ad mediation, simulated locally. No interstitial or banner is ever shown;
-// rewarded videos are requests that a presenter (the in-game full-screen
-// placeholder, added by the UI) plays and completes.
+// rewarded videos are requests that a presenter plays and completes: in the
+// game, the full-screen ad placeholder (KVRewardedAdScreen::Install, done when
+// the main scene is built).
 //
 // Rewarded flow:
 //   ShowRewarded(callback, placement) only queues the request: the callback is

@@ -54,6 +54,7 @@ std::vector<Field> Fields(ServicesSettings& s) {
         {"networkReachable", &s.networkReachable},
         {"rewardedReady", &s.rewardedReady},
         {"rewardedResult", &s.rewardedResult},
+        {"rewardedAdCountdown", &s.rewardedAdCountdown},
     };
 }
 

@@ -22,7 +22,8 @@
 //   social       instagramWebLink, twitterWebLink (https), instagramAppLink, twitterAppLink (any scheme)
 //   privacy      privacyPolicyLink (https)
 //   ads          adNetworkInitialized, networkReachable, rewardedReady (booleans),
-//                rewardedResult ("reward" or "fail": the headless placeholder's answer)
+//                rewardedResult ("reward" or "fail": the answer when no ad screen is shown),
+//                rewardedAdCountdown (seconds the ad screen runs before its reward is earned)
 // A value of the wrong type or form is logged as an error and the earlier value kept.
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +65,7 @@ struct ServicesSettings {
     bool networkReachable = true;
     bool rewardedReady = true;
     std::string rewardedResult = "reward";
+    std::int32_t rewardedAdCountdown = 5;  // seconds
 
     std::map<std::string, double, std::less<>> remoteDefaults;
 

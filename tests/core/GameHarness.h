@@ -15,16 +15,19 @@
 
 #include "core/AppEnvironment.h"
 #include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
+#include "flow/GameManager.h"
 #include "scenes/GameScenes.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
 #include "services/KelvoSDK.h"
+#include "ui/AUIManager.h"
 
 namespace coretest {
 
@@ -59,6 +62,14 @@ class GameHarness {
         Frames(frames);
     }
     void Frames(int count) { m_runtime->RunFrames(static_cast<std::uint64_t>(count)); }
+    // Leaves the main scene without its screens and without the level the
+    // menu loaded behind it, for tests that build their own lane or level.
+    void ClearStage() {
+        for (engine::GameObject* root : m_runtime->roots())
+            if (root->GetComponentInChildren<Vantor::UI::AUIManager>()) m_runtime->Destroy(root);
+        if (Vantor::GameManager* manager = Vantor::GameManager::Instance()) manager->RemoveCurrentLevel();
+        Frames(1);
+    }
     void Seconds(double seconds) { m_runtime->RunSeconds(seconds); }
     engine::Runtime& runtime() { return *m_runtime; }
     void Quit() { m_runtime->Shutdown(); }

@@ -101,6 +101,7 @@ class BagLane : public ::testing::Test {
     void SetUp() override {
         game.Boot();
         ASSERT_TRUE(Vantor::ApplicationManager::isInitialized());
+        game.ClearStage();  // the lane stands where the menu's level would
         Vantor::ApplicationManager::config().game.cohortControlType = ControlType();
         engine::Screen::SetSize(414, 896);
         manager = Vantor::GameManager::Instance();  // the main scene's

@@ -1,0 +1,292 @@
+#include "app/Autoplay.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "app/AutoplayMatch.h"
+#include "app/GameRunner.h"
+#include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "flow/GameManager.h"
+#include "match/ClassicLevel.h"
+#include "match/Level.h"
+#include "match/ScriptedSwiper.h"
+
+namespace Vantor::App {
+namespace {
+
+constexpr std::int64_t kFinger = 0;
+// No match is over sooner (seconds): the first bag alone comes a second after the start.
+constexpr double kShortestMatch = 3.0;
+// Popups that only ask to be closed; closed whenever they show between matches.
+constexpr const char* kDismissButtons[] = {"RateCloseButton", "AdCloseButton", "LeaveGameDeclineButton"};
+
+bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
+    for (; object; object = object->parent())
+        if (object == ancestor) return true;
+    return false;
+}
+
+bool Tappable(engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    const auto* control = object.GetComponent<engine::Selectable>();
+    if (!control || !control->enabled() || !control->IsInteractable()) return false;
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    // Nothing (a veil, another popup) lies over its centre.
+    return IsWithin(engine::EventSystem::Raycast(rect->screenCenter()), &object);
+}
+
+engine::GameObject* FindIn(engine::GameObject& object, std::string_view name) {
+    if (object.name() == name && Tappable(object)) return &object;
+    if (!object.activeInHierarchy()) return nullptr;
+    for (engine::GameObject* child : object.children())
+        if (engine::GameObject* found = FindIn(*child, name)) return found;
+    return nullptr;
+}
+
+// The names of every tappable control, for a failure message.
+void CollectTappable(engine::GameObject& object, std::vector<std::string>& names) {
+    if (!object.activeInHierarchy()) return;
+    if (Tappable(object)) names.push_back(object.name());
+    for (engine::GameObject* child : object.children()) CollectTappable(*child, names);
+}
+
+std::string TappableNow() {
+    std::vector<std::string> names;
+    if (engine::Runtime::HasCurrent())
+        for (engine::GameObject* root : engine::Runtime::Current().roots()) CollectTappable(*root, names);
+    if (names.empty()) return "nothing is tappable";
+    std::string text = "tappable now:";
+    for (const std::string& name : names) text += " \"" + name + "\"";
+    return text;
+}
+
+}  // namespace
+
+engine::GameObject* AutoplayDriver::FindTappable(std::string_view name) {
+    if (!engine::Runtime::HasCurrent()) return nullptr;
+    for (engine::GameObject* root : engine::Runtime::Current().roots())
+        if (engine::GameObject* found = FindIn(*root, name)) return found;
+    return nullptr;
+}
+
+void AutoplayDriver::Awake() {
+    m_tally = std::make_unique<MatchTally>();
+    m_finished = Level::OnMatchFinished.Subscribe([this] { m_matchFinished = true; });
+    ScriptedSwiper* swiper = gameObject().AddComponent<ScriptedSwiper>();
+    swiper->aim = ScriptedSwiper::MidSkillAim();
+    swiper->spread = ScriptedSwiper::MidSkillSpread();
+    swiper->fingerId = kFinger;
+    m_swiper = swiper;
+    Enter(Phase::WaitStart);
+}
+
+void AutoplayDriver::OnDestroy() {
+    m_finished.Reset();
+    m_tally.reset();
+}
+
+void AutoplayDriver::Enter(Phase phase) {
+    m_phase = phase;
+    m_phaseStart = engine::Time::unscaledTimeAsDouble();
+}
+
+double AutoplayDriver::Waited() const {
+    return engine::Time::unscaledTimeAsDouble() - m_phaseStart;
+}
+
+bool AutoplayDriver::TryTap(const char* name) {
+    engine::GameObject* button = FindTappable(name);
+    if (!button) return false;
+    m_tapPoint = button->GetComponent<engine::RectTransform>()->screenCenter();
+    engine::Input::InjectFingerDown(kFinger, m_tapPoint);
+    m_tapUpPending = true;
+    return true;
+}
+
+void AutoplayDriver::Fail(const std::string& message) {
+    m_error = message + " (" + TappableNow() + ")";
+    if (err) *err << "autoplay: " << m_error << "\n";
+    Enter(Phase::Failed);
+    if (ScriptedSwiper* swiper = m_swiper.Get()) swiper->SetEnabled(false);
+}
+
+void AutoplayDriver::NoteMatchEnd() {
+    m_playerTotal = m_tally->total(0);
+    m_opponentTotal = m_tally->total(1);
+    m_levelIndex = -1;
+    m_levelName.clear();
+    m_difficulty = "-";
+    m_bonusLevel = false;
+    if (const GameManager* manager = GameManager::Instance()) {
+        m_levelIndex = manager->CurrentLevelIndex();
+        const auto& levels = ApplicationManager::assets().levels();
+        if (m_levelIndex >= 0 && static_cast<std::size_t>(m_levelIndex) < levels.size())
+            m_levelName = levels[static_cast<std::size_t>(m_levelIndex)].name;
+        if (const Level* level = manager->CurrentLevel()) {
+            m_bonusLevel = level->levelType() == LevelType::MoneyBonusLevel;
+            if (const auto* classic = dynamic_cast<const ClassicLevel*>(level))
+                m_difficulty = DifficultyName(classic->m_levelDifficulty);
+        }
+    }
+}
+
+void AutoplayDriver::FinishMatch() {
+    ++m_summary.matches;
+    if (m_result == "won")
+        ++m_summary.won;
+    else if (m_result == "bonus")
+        ++m_summary.bonus;
+    else
+        ++m_summary.lost;
+    m_summary.softCurrency =
+        ApplicationManager::isInitialized() ? ApplicationManager::datas().softCurrency() : 0;
+    if (out) {
+        *out << "match " << m_summary.matches << ": level " << m_levelIndex << " \"" << m_levelName
+             << "\", difficulty " << m_difficulty << ", player " << m_playerTotal << ", opponent "
+             << m_opponentTotal << ", " << m_result << ", coins " << m_summary.softCurrency << "\n";
+        out->flush();
+    }
+}
+
+void AutoplayDriver::Update() {
+    if (done()) return;
+    if (m_tapUpPending) {  // the second half of a tap
+        engine::Input::InjectFingerUp(kFinger, m_tapPoint);
+        m_tapUpPending = false;
+        return;
+    }
+    const double limit = m_phase == Phase::InMatch ? options.matchTimeout : options.buttonTimeout;
+    const std::string matchNumber = std::to_string(m_summary.matches + 1);
+    switch (m_phase) {
+        case Phase::WaitStart:
+            if (TryTap(kStartButton)) {
+                m_matchFinished = false;
+                m_tally->Clear();
+                Enter(Phase::InMatch);
+            } else if (Waited() > limit) {
+                Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
+                     " s (match " + matchNumber + ")");
+            }
+            return;
+        case Phase::InMatch:
+            // A level that ends through its own event shows its result popup without the
+            // notice (looked for once the popup left behind by a retry has surely closed).
+            if (m_matchFinished || (Waited() > kShortestMatch &&
+                                    (FindTappable(kCollectButton) || FindTappable(kNoThanksButton)))) {
+                NoteMatchEnd();
+                Enter(Phase::WaitResult);
+            } else if (Waited() > limit) {
+                Fail("match " + matchNumber + " did not end within " +
+                     std::to_string(static_cast<int>(limit)) + " s");
+            }
+            return;
+        case Phase::WaitResult: {
+            for (const char* name : kDismissButtons)
+                if (TryTap(name)) return;
+            const bool last = m_summary.matches + 1 >= options.matches;
+            if (TryTap(kCollectButton)) {
+                m_result = m_bonusLevel ? "bonus" : "won";
+                Enter(Phase::WaitMenu);
+            } else if (options.retryOnLoss && !last && TryTap(kRetryButton)) {
+                m_result = "lost";
+                FinishMatch();  // the retry replays the level at once: the next match has begun
+                m_matchFinished = false;
+                m_tally->Clear();
+                Enter(Phase::InMatch);
+            } else if (TryTap(kNoThanksButton)) {
+                m_result = "lost";
+                Enter(Phase::WaitMenu);
+            } else if (Waited() > limit) {
+                Fail("no tappable \"CollectButton\" or \"NoThanksButton\" within " +
+                     std::to_string(static_cast<int>(limit)) + " s after match " + matchNumber);
+            }
+            return;
+        }
+        case Phase::WaitMenu:
+            for (const char* name : kDismissButtons)
+                if (TryTap(name)) return;
+            if (FindTappable(kStartButton)) {
+                FinishMatch();
+                if (m_summary.matches >= options.matches) {
+                    Enter(Phase::Done);
+                    return;
+                }
+                TryTap(kStartButton);
+                m_matchFinished = false;
+                m_tally->Clear();
+                Enter(Phase::InMatch);
+            } else if (Waited() > limit) {
+                Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
+                     " s after match " + matchNumber);
+            }
+            return;
+        case Phase::Done:
+        case Phase::Failed:
+            return;
+    }
+}
+
+std::string AutoplaySummaryJson(const AutoplaySummary& summary) {
+    std::ostringstream text;
+    text << "{\"matches\": " << summary.matches << ", \"won\": " << summary.won
+         << ", \"lost\": " << summary.lost << ", \"bonus\": " << summary.bonus
+         << ", \"softCurrency\": " << summary.softCurrency << "}";
+    return text.str();
+}
+
+std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
+                                               std::ostream& out, std::ostream& err) {
+    auto handle = std::make_shared<AutoplayHandle>();
+    std::function<bool()> previous = run.interrupted;
+    run.interrupted = [handle, previous, options, &out, &err]() {
+        if (previous && previous()) return true;
+        if (!handle->m_started) {
+            if (!engine::Runtime::HasCurrent()) return false;
+            engine::GameObject* object = engine::GameObject::Create("Autoplay");
+            engine::Runtime::Current().DontDestroyOnLoad(object);
+            object->SetActive(false);  // the options are set before the creation step
+            auto* driver = object->AddComponent<AutoplayDriver>();
+            driver->options = options;
+            driver->out = &out;
+            driver->err = &err;
+            object->SetActive(true);
+            handle->m_driver = driver;
+            handle->m_started = true;
+        }
+        const AutoplayDriver* driver = handle->m_driver.Get();
+        if (!driver) {
+            handle->m_error = "the driver was destroyed";
+            return true;
+        }
+        handle->m_summary = driver->summary();
+        if (!driver->done()) return false;
+        handle->m_done = true;
+        handle->m_exitCode = driver->exitCode();
+        handle->m_error = driver->error();
+        return true;
+    };
+    return handle;
+}
+
+int FinishAutoplay(const AutoplayHandle& handle, int runExitCode, std::ostream& out, std::ostream& err) {
+    out << AutoplaySummaryJson(handle.summary()) << "\n";
+    if (!handle.done()) {
+        err << "autoplay: the run ended after " << handle.summary().matches
+            << " matches, before the driver was done"
+            << (handle.error().empty() ? "" : " (" + handle.error() + ")") << "\n";
+        return 1;
+    }
+    return handle.exitCode() != 0 ? handle.exitCode() : runExitCode;
+}
+
+}  // namespace Vantor::App

@@ -1,0 +1,158 @@
+#pragma once
+// The autoplay driver: plays whole matches through the game's real screens,
+// as a player would. It taps buttons found by object name (the first object of
+// that name that is active in the hierarchy, has an interactable control and
+// is the top-most UI under its own centre) by injecting a finger down and,
+// one frame later, up at the button's centre in window pixels; it throws the
+// player's bags with a mid-skill ScriptedSwiper.
+//
+// One match: tap "StartGameButton" on the main panel; the swiper plays the
+// player's turns until the level raises Level::OnMatchFinished (or a result
+// popup's button shows, for levels that end through their own event); then the
+// result popup: "CollectButton" (won; for a money bonus level: bonus) or, on a
+// loss, "NoThanksButton" (or "RetryButton" when retries are asked for, which
+// replays the same level at once). Back on the main panel (its start button
+// tappable again) the match is over: one line is printed with the level,
+// the difficulty, both totals, the result and the coins after. After N matches
+// it prints one JSON line
+//   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C}
+// and is done. Popups that only ask to be closed ("RateCloseButton",
+// "AdCloseButton", "LeaveGameDeclineButton") are closed whenever they show.
+//
+// Waiting for a button longer than the button limit (simulated seconds, 120
+// by default), or for a match longer than the match limit, fails with a clear
+// message and exit code 1; the driver never hangs.
+//
+// AttachAutoplay hooks the driver into a game run (app/GameRunner.h): it is
+// created on the run's first frame, on an object kept across scene loads, and
+// the run ends when the driver is done. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Vantor {
+class ScriptedSwiper;
+}
+
+namespace Vantor::App {
+
+struct RunOptions;
+class MatchTally;
+
+struct AutoplayOptions {
+    std::int32_t matches = 1;
+    double buttonTimeout = 120.0;  // simulated seconds waiting for one button
+    double matchTimeout = 600.0;   // simulated seconds for one match to end
+    bool retryOnLoss = false;      // "RetryButton" instead of "NoThanksButton"
+};
+
+struct AutoplaySummary {
+    std::int32_t matches = 0;
+    std::int32_t won = 0;
+    std::int32_t lost = 0;
+    std::int32_t bonus = 0;
+    std::uint64_t softCurrency = 0;
+};
+
+class AutoplayDriver : public engine::Component {
+  public:
+    static constexpr const char* kStartButton = "StartGameButton";
+    static constexpr const char* kCollectButton = "CollectButton";
+    static constexpr const char* kNoThanksButton = "NoThanksButton";
+    static constexpr const char* kRetryButton = "RetryButton";
+
+    // The object named `name` that a tap would press now, or null.
+    static engine::GameObject* FindTappable(std::string_view name);
+
+    AutoplayOptions options;
+    std::ostream* out = nullptr;  // match lines and the final JSON line (none when null)
+    std::ostream* err = nullptr;  // the failure message
+
+    bool done() const { return m_phase == Phase::Done || m_phase == Phase::Failed; }
+    bool failed() const { return m_phase == Phase::Failed; }
+    int exitCode() const { return failed() ? 1 : 0; }
+    const std::string& error() const { return m_error; }
+    const AutoplaySummary& summary() const { return m_summary; }
+    ScriptedSwiper* swiper() const { return m_swiper.Get(); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+  private:
+    enum class Phase { WaitStart, InMatch, WaitResult, WaitMenu, Done, Failed };
+
+    void Enter(Phase phase);
+    double Waited() const;
+    // Starts a tap on the named button when it is tappable; true when it did.
+    bool TryTap(const char* name);
+    void Fail(const std::string& message);
+    void NoteMatchEnd();
+    void FinishMatch();
+
+    Phase m_phase = Phase::WaitStart;
+    double m_phaseStart = 0.0;
+    bool m_tapUpPending = false;
+    glm::vec2 m_tapPoint{0.0f};
+    bool m_matchFinished = false;
+    std::string m_result;  // "won", "lost" or "bonus" of the match being closed
+    // What the finished match was, for its line.
+    std::string m_levelName;
+    std::int32_t m_levelIndex = -1;
+    const char* m_difficulty = "-";
+    bool m_bonusLevel = false;
+    std::int32_t m_playerTotal = 0;
+    std::int32_t m_opponentTotal = 0;
+    AutoplaySummary m_summary;
+    std::string m_error;
+    std::unique_ptr<MatchTally> m_tally;
+    engine::Ref<ScriptedSwiper> m_swiper;
+    engine::Subscription m_finished;
+};
+
+// Hooks a driver into the run described by `run`: its frame poll creates the
+// driver on the first frame (with these options and streams) and ends the run
+// once the driver is done. The returned handle reads the driver afterwards.
+class AutoplayHandle {
+  public:
+    bool started() const { return m_started; }
+    bool done() const { return m_done; }
+    int exitCode() const { return m_exitCode; }
+    const AutoplaySummary& summary() const { return m_summary; }
+    const std::string& error() const { return m_error; }
+
+  private:
+    friend std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
+                                                          std::ostream& out, std::ostream& err);
+    bool m_started = false;
+    bool m_done = false;
+    int m_exitCode = 0;
+    AutoplaySummary m_summary;
+    std::string m_error;
+    engine::Ref<AutoplayDriver> m_driver;
+};
+
+std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
+                                               std::ostream& out, std::ostream& err);
+
+// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C}
+std::string AutoplaySummaryJson(const AutoplaySummary& summary);
+
+// After the run: prints the summary JSON line and returns the exit code of
+// the whole: 1 when the driver failed or the run ended before the driver was
+// done (with a message to `err`), else the run's own code.
+int FinishAutoplay(const AutoplayHandle& handle, int runExitCode, std::ostream& out, std::ostream& err);
+
+}  // namespace Vantor::App

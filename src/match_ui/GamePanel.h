@@ -1,0 +1,104 @@
+#pragma once
+// The match display: the level label, the two player cards (the player's on
+// the left in blue, the opponent's on the right in red) with one marker per
+// bag, the turn banner, the "PERFECT" banner, the floating scores and the
+// swipe hint. It also decides the result: when the level announces the end
+// of the match it compares the two totals (a tie is a win), updates the
+// statistics, tells the game manager and opens the win or the lose popup.
+//
+// The panel listens to the match events from its creation until it is
+// destroyed (its subscription tokens end with it). The main panel and the
+// lose popup's retry open it and call ShowHUD() just before the level starts.
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "ui/AUIPanel.h"
+
+class PlayerInfo;
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Vantor::Scene::MainScene::UI {
+
+class BannerAnimator;
+class MainSceneUIManager;
+class PerfectBanner;
+class ScoreFeedback;
+
+class GamePanel : public Vantor::UI::AUIPanel {
+  public:
+    static constexpr const char* kLevelPrefix = "LEVEL ";
+    using ScoreFeedbackTemplate = std::function<ScoreFeedback*(engine::GameObject* parent)>;
+
+    engine::Ref<engine::Text> m_levelText;
+    std::array<engine::Ref<PlayerInfo>, 2> m_playerInfos;
+    std::array<engine::Ref<engine::RectTransform>, 2> m_playerInfoRects;
+    float m_playerInfoHiddenXPoses[2] = {-700.0f, 700.0f};
+    engine::Ref<BannerAnimator> m_banner;
+    engine::Ref<PerfectBanner> m_perfectBanner;
+    engine::Ref<engine::GameObject> m_tutoGO;
+    ScoreFeedbackTemplate m_scoreFeedbackPrefab;
+    // Where the floating scores are created: a layer stretched over the canvas.
+    engine::Ref<engine::GameObject> m_scoreFeedbackParent;
+    float m_timeWithoutInput = 0.0f;
+
+    // Links to the screens of the menu and the results: the main panel's
+    // player-card layer (hidden at the end of a match) and the result popup
+    // (won: the win popup, else the lose popup, with both rows of per-bag
+    // scores). Unset, the panel reaches them through its UI manager
+    // (GetPanel<MainPanel>, OpenPopup<WinPopup> / OpenPopup<LosePopup>).
+    std::function<void(bool visible)> setPlayerCanvasVisible;
+    std::function<void(bool won, const std::vector<std::int32_t>& playerScores,
+                       const std::vector<std::int32_t>& enemyScores)>
+        openResultPopup;
+
+    // Subscribes to the match events (after the base panel's creation).
+    void Awake() override;
+    void OnDisable() override;
+
+    void ShowHUD();
+    void HideHUD();
+    void UpdateFocus(std::int32_t player, bool focus, float delay);
+    void UpdateBagIndexFocus(std::int32_t player, std::int32_t index);
+    void UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std::int32_t score, glm::vec3 pos);
+    void OnMatchFinished();
+    void StopTutoCoroutine();
+    // True while at least one finger touches the screen.
+    static bool IsTouchingInput();
+    // Where a world point shows on the reference canvas (1242 × 2688, origin
+    // bottom-left), seen through the main camera; none without a camera or
+    // for a point behind it.
+    static std::optional<glm::vec2> WorldToCanvas(const glm::vec3& world);
+
+    PlayerInfo* playerInfo(std::int32_t player) const;
+    // The panel's UI manager as the main scene's manager (none before it is registered).
+    MainSceneUIManager* UIManager() const;
+
+  private:
+    engine::Coroutine FocusStep(std::int32_t player, bool focus, float delay);
+    engine::Coroutine DelayInputCoroutine();
+    engine::Coroutine TutoCoroutine();
+    engine::Coroutine WithoutInputCoroutine();
+    void StartHintWatch();
+    void SetMenuPlayerCanvasVisible(bool visible);
+    void OpenResult(bool won, const std::vector<std::int32_t>& playerScores,
+                    const std::vector<std::int32_t>& enemyScores);
+    void SetTutoVisible(bool visible);
+
+    engine::CoroutineHandle m_delayInput, m_tuto, m_withoutInput;
+};
+
+}  // namespace Vantor::Scene::MainScene::UI

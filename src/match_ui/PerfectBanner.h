@@ -1,0 +1,43 @@
+#pragma once
+// The gold "PERFECT +3" banner of a bag in the hole: it pops in with a burst
+// of gold particles (and a glow behind it for a hole) and hides itself at the
+// end of its animation (event OnAnimationFinishAE). Asked again while it
+// shows, it restarts its particles and its animation with the new value.
+#include <cstdint>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+class Text;
+}  // namespace engine
+
+namespace Vantor::Scene::MainScene::UI {
+
+class PerfectBanner : public engine::Component, public engine::AnimationEventReceiver {
+  public:
+    static constexpr const char* kPrefix = "PERFECT +";
+    // Seconds from the start of the animation to its end event.
+    static constexpr float kShowDuration = 1.8f;
+
+    engine::Ref<engine::Text> m_text;
+    engine::Ref<engine::GameObject> m_additiveEffectGO;
+    engine::Ref<engine::Animator> m_animator;
+    engine::Ref<engine::ParticleSystem> m_ps;
+
+    // The banner under `parent` (a full-screen layer), hidden.
+    static PerfectBanner* CreateAuthored(engine::GameObject* parent);
+
+    void Show(std::int32_t value);
+    // Restarts the particles and the animation.
+    void ReDO();
+    void OnAnimationFinishAE();
+    bool isShowing() const;
+
+    bool OnAnimationEvent(const engine::AnimationEvent& event) override;
+};
+
+}  // namespace Vantor::Scene::MainScene::UI

@@ -1,0 +1,98 @@
+#include "match_ui/PlayerSumupDisplay.h"
+
+#include <vector>
+
+#include "core/ApplicationManager.h"
+#include "core/GameAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextRenderer.h"
+#include "engine/ui/UIImage.h"
+#include "match_ui/MatchArt.h"
+
+namespace Vantor::Scene::MainScene::UI {
+
+PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* parent, bool isPlayer,
+                                                       float width) {
+    const glm::vec4 accent = isPlayer ? Art::kPlayerBlue : Art::kOpponentRed;
+    engine::RectTransform& root = Art::Rect(parent, isPlayer ? "PlayerSumup" : "OpponentSumup", {0.5f, 1.0f},
+                                            {0.0f, 0.0f}, {width, 200.0f});
+    engine::GameObject* card = &root.gameObject();
+    Art::Rounded(*card, 48.0f, Art::kPanel, true);
+
+    // Rank badge on the left.
+    engine::RectTransform& badge = Art::Rect(card, "Rank", {0.0f, 0.5f}, {30.0f, 0.0f}, {150.0f, 150.0f});
+    Art::Disc(badge.gameObject(), accent);
+    engine::RectTransform& rankCaption =
+        Art::Rect(&badge.gameObject(), "Caption", {0.5f, 1.0f}, {0.0f, -22.0f}, {150.0f, 40.0f});
+    Art::Label(rankCaption.gameObject(), "RANK", Art::kLabelFont, 28.0f, Art::kWhite);
+    engine::RectTransform& rankValue =
+        Art::Rect(&badge.gameObject(), "Value", {0.5f, 0.0f}, {0.0f, 22.0f}, {140.0f, 80.0f});
+    auto* rank = Art::Label(rankValue.gameObject(), "1", Art::kTitleFont, 68.0f, Art::kWhite);
+    rank->SetBestFit(true, 30.0f);
+
+    const float textLeft = 210.0f;
+    // Large name, shown when there is no flag.
+    engine::RectTransform& bigRect =
+        Art::Rect(card, "PlayerName", {0.0f, 0.5f}, {textLeft, 0.0f}, {width - textLeft - 40.0f, 120.0f});
+    auto* group = bigRect.gameObject().AddComponent<engine::CanvasGroup>();
+    auto* bigName = Art::Label(bigRect.gameObject(), "PLAYER", Art::kTitleFont, 88.0f, Art::kInk,
+                               engine::TextAnchor::MiddleLeft);
+    bigName->SetBestFit(true, 36.0f);
+
+    // Flag and small name.
+    engine::RectTransform& flagRect =
+        Art::Rect(card, "Flag", {0.0f, 0.5f}, {textLeft, 0.0f}, {150.0f, 100.0f});
+    auto* flag = Art::Rounded(flagRect.gameObject(), 18.0f, Art::kMuted);
+    engine::RectTransform& flagLabelRect = Art::Fill(&flagRect.gameObject(), "Short");
+    auto* flagLabel = Art::Label(flagLabelRect.gameObject(), "", Art::kTitleFont, 44.0f, Art::kWhite);
+    engine::RectTransform& smallRect =
+        Art::Rect(card, "Name", {0.0f, 0.5f}, {textLeft + 180.0f, 0.0f}, {width - textLeft - 220.0f, 100.0f});
+    auto* smallName = Art::Label(smallRect.gameObject(), "PLAYER", Art::kTitleFont, Art::kLabelSize,
+                                 Art::kInk, engine::TextAnchor::MiddleLeft);
+    smallName->SetBestFit(true, 30.0f);
+
+    auto* display = card->AddComponent<PlayerSumupDisplay>();
+    display->m_playerNameCanvasGr = group;
+    display->m_playerNameTxt = bigName;
+    display->m_nameTxt = smallName;
+    display->m_rankingLvl = rank;
+    display->m_flagIcon = flag;
+    display->m_flagLabel = flagLabel;
+    return display;
+}
+
+void PlayerSumupDisplay::SetNameRankAndFlag(const std::string& name, std::int32_t rank,
+                                            std::int32_t flagIndex, bool isPlayer, bool isInternational) {
+    const bool hasFlag = flagIndex != -1;
+    if (engine::UIImage* flag = m_flagIcon.Get()) flag->gameObject().SetActive(hasFlag);
+    if (engine::Text* small = m_nameTxt.Get()) small->gameObject().SetActive(hasFlag);
+    if (engine::CanvasGroup* group = m_playerNameCanvasGr.Get()) group->SetAlpha(hasFlag ? 0.0f : 1.0f);
+
+    shownFlag = nullptr;
+    flagSprite.clear();
+    if (hasFlag && ApplicationManager::isInitialized()) {
+        const GameAssets& assets = ApplicationManager::assets();
+        const std::vector<FederationInfo>& list =
+            isInternational ? assets.nationInfos : assets.federationInfos;
+        const std::int32_t index = isInternational && isPlayer ? 0 : flagIndex;
+        if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+            shownFlag = &list[static_cast<std::size_t>(index)];
+            flagSprite = shownFlag->miniFlagSprite;
+            if (engine::UIImage* flag = m_flagIcon.Get()) flag->SetColor(shownFlag->color);
+            if (engine::Text* label = m_flagLabel.Get()) label->SetText(shownFlag->shortName);
+        }
+    }
+    SetText(name);
+    if (engine::Text* text = m_rankingLvl.Get()) text->SetText(std::to_string(rank));
+}
+
+void PlayerSumupDisplay::SetText(const std::string& name) {
+    const std::string shown = engine::TextRenderer::ToUpper(name.empty() ? "PLAYER" : name);
+    if (engine::Text* big = m_playerNameTxt.Get()) big->SetText(shown);
+    if (engine::Text* small = m_nameTxt.Get()) small->SetText(shown);
+}
+
+}  // namespace Vantor::Scene::MainScene::UI

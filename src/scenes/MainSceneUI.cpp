@@ -1,0 +1,83 @@
+#include "scenes/MainSceneUI.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/MainSceneUIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "match_ui/GamePanel.h"
+#include "match_ui/LeaveGamePopup.h"
+#include "match_ui/MatchScreens.h"
+#include "screens/LosePopup.h"
+#include "screens/MainPanel.h"
+#include "screens/MenuScreens.h"
+#include "screens/MoneyTopCanvas.h"
+#include "screens/OptionsTopCanvas.h"
+#include "screens/RatingPopup.h"
+#include "screens/ResultScreens.h"
+#include "screens/WinPopup.h"
+#include "services/KVMediation.h"
+#include "services/KVRewardedAdScreen.h"
+#include "ui/InformationPopup.h"
+#include "ui/ProcessingPopup.h"
+#include "ui/UiScreens.h"
+
+namespace Vantor::Scene::MainScene::UI {
+
+void MainSceneBackAction::Update() {
+    if (!engine::Input::backPressed()) return;
+    // The ad placeholder answers the back action on its own.
+    if (Kelvo::KVRewardedAdScreen::current() || Kelvo::KVMediation::IsShowingRewarded()) return;
+    if (auto* ui = gameObject().GetComponent<MainSceneUIManager>()) ui->Back();
+}
+
+MainSceneUIManager* BuildMainSceneUI() {
+    auto* root = engine::GameObject::Create("UICanvas");
+    root->AddComponent<engine::Canvas>()->SetSortOrder(kMainCanvasSortOrder);
+    engine::RectTransform::Of(*root);
+
+    // Panels first, popups over them, the top canvases over both, the wait overlay last.
+    MainPanel* mainPanel = BuildMainPanel(root);
+    GamePanel* gamePanel = BuildGamePanel(root);
+    LeaveGamePopup* leaveGame = BuildLeaveGamePopup(root);
+    WinPopup* win = BuildWinPopup(root);
+    LosePopup* lose = BuildLosePopup(root);
+    RatingPopup* rating = BuildRatingPopup(root);
+    Vantor::UI::InformationPopup* information = Vantor::UI::BuildInformationPopup(root);
+    MoneyTopCanvas* moneyBar = BuildMoneyTopCanvas(root);
+    OptionsTopCanvas* optionsBar = BuildOptionsTopCanvas(root);
+    Vantor::UI::ProcessingPopup* processing = Vantor::UI::BuildProcessingPopup(root);
+
+    // The match display hides the menu's player card at the end of a match.
+    engine::Ref<MainPanel> menu(mainPanel);
+    gamePanel->setPlayerCanvasVisible = [menu](bool visible) {
+        if (MainPanel* panel = menu.Get()) panel->SetPlayerCanvasVisible(visible);
+    };
+
+    Vantor::UI::AUIManager::Screens screens;
+    screens.panels = {mainPanel, gamePanel};
+    screens.popups = {leaveGame, win, lose, rating, information};
+    screens.topCanvases = {moneyBar, optionsBar};
+    screens.processingPopup = processing;
+    auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));
+
+    // The match display opens the result of the match.
+    engine::Ref<MainSceneUIManager> ui(manager);
+    gamePanel->openResultPopup = [ui](bool won, const std::vector<std::int32_t>& playerScores,
+                                      const std::vector<std::int32_t>& enemyScores) {
+        MainSceneUIManager* uiManager = ui.Get();
+        if (!uiManager) return;
+        if (won) {
+            if (auto* popup = uiManager->OpenPopup<WinPopup>()) popup->Init(playerScores, enemyScores);
+        } else if (auto* popup = uiManager->OpenPopup<LosePopup>()) {
+            popup->Init(playerScores, enemyScores);
+        }
+    };
+    root->AddComponent<MainSceneBackAction>();
+    return manager;
+}
+
+}  // namespace Vantor::Scene::MainScene::UI

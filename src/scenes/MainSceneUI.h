@@ -1,0 +1,30 @@
+#pragma once
+// The main scene's UI canvas: every screen that exists, built by its own
+// builder, registered with the main scene's UI manager (which is added to the
+// canvas object last, so its creation registers them), and the links between
+// screens that the screens leave to the scene. Also the back action: the
+// platform back (Escape on desktop) runs the UI manager's Back, except while
+// the rewarded-video placeholder is up (it takes the back action itself).
+// Main thread only.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Vantor::Scene::MainScene::UI {
+
+class MainSceneUIManager;
+
+// Routes the platform back action to the UI manager on the same object.
+class MainSceneBackAction : public engine::Component {
+  public:
+    void Update() override;
+};
+
+// Draw order of the UI canvas among the scene's canvases: above the level's
+// opponent search, below the fade to black.
+inline constexpr int kMainCanvasSortOrder = 100;
+
+// Builds the canvas object "UICanvas" as a root of the active scene and
+// returns its UI manager.
+MainSceneUIManager* BuildMainSceneUI();
+
+}  // namespace Vantor::Scene::MainScene::UI

@@ -1,0 +1,270 @@
+#include "screens/LosePopup.h"
+
+#include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/GameManager.h"
+#include "match/FXManager.h"
+#include "match/Level.h"
+#include "match_ui/GamePanel.h"
+#include "screens/ResultScreens.h"
+#include "screens/WinPopup.h"
+#include "ui/AUIManager.h"
+#include "ui/PushButton.h"
+#include "ui/UiKit.h"
+
+namespace Vantor::Scene::MainScene::UI {
+namespace {
+
+constexpr float kOpeningSeconds = 0.35f;
+constexpr float kCountDownSeconds = 1.0f;
+
+template <typename T>
+void SetActive(const engine::Ref<T>& component, bool active) {
+    if (T* c = component.Get()) c->gameObject().SetActive(active);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* go = object.Get()) go->SetActive(active);
+}
+
+}  // namespace
+
+bool LosePopup::CanClick() const {
+    const engine::CanvasGroup* group = m_btnContainerCanvasGr.Get();
+    return group != nullptr && group->interactable();
+}
+
+void LosePopup::SetCanClick(bool value) {
+    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetInteractable(value);
+}
+
+// ---- creation and showing ----
+
+void LosePopup::Awake() {
+    AClosablePopup::Awake();
+    if (Vantor::UI::PushButton* b = m_RV_RetryBtn.Get())
+        m_retryClick = b->onClick.Subscribe([this] { OnClickRVRetry(); });
+    if (Vantor::UI::PushButton* b = m_noThanksBtn.Get())
+        m_noThanksClick = b->onClick.Subscribe([this] { OnClickNoThanks(); });
+
+    const std::int32_t bags =
+        ApplicationManager::isInitialized() ? ApplicationManager::config().game.throwCount() : 4;
+    for (const ScoreTexts* row : {&m_playerScoreTexts, &m_enemyScoreTexts, &m_tournamentPlayerScoreTexts,
+                                  &m_tournamentEnemyScoreTexts})
+        for (std::size_t n = 1; n <= 4; ++n)
+            if (engine::Text* text = (*row)[n].Get()) {
+                const bool used = static_cast<std::int32_t>(n) <= bags;
+                text->SetColor(used ? glm::vec4(1.0f) : glm::vec4(0.0f));
+                if (engine::GameObject* chip = text->gameObject().parent())
+                    if (engine::UIImage* image = chip->GetComponent<engine::UIImage>())
+                        image->SetAlpha(used ? 1.0f : 0.0f);
+            }
+}
+
+void LosePopup::OnEnable() {
+    AClosablePopup::OnEnable();
+    m_leaving = false;
+    m_collected = false;
+    m_videoPending = false;
+    m_opening.Kill();
+    if (engine::RectTransform* card = m_popupCard.Get())
+        m_opening = Vantor::UI::Kit::PopIn(*card, kOpeningSeconds);
+}
+
+void LosePopup::OnDisable() {
+    // Whatever the pending video reports from now on belongs to a popup that was left.
+    DropPendingVideo();
+    m_opening.Kill();
+    AClosablePopup::OnDisable();
+}
+
+bool LosePopup::IsTournament() const {
+    const GameManager* manager = GameManager::Instance();
+    const Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
+    return level != nullptr && level->levelType() == LevelType::TournamentLevel;
+}
+
+void LosePopup::Init(const std::vector<std::int32_t>& playerScores,
+                     const std::vector<std::int32_t>& enemyScores) {
+    SetActive(m_noThanksBtn, false);
+    if (Vantor::UI::AUIManager* ui = UIManager()) ShowMoneyBar(*ui, true);
+    SetCanClick(true);
+    m_leaving = false;
+
+    if (IsTournament())
+        engine::Log::Warning(
+            "LosePopup - tournament results are not available yet: showing the classic results");
+    SetScoresAndNameTxt(m_playerScoreTexts, m_enemyScoreTexts, playerScores, enemyScores);
+    SetActive(m_topClassicContainer, true);
+    SetActive(m_topTournamentContainer, false);
+
+    StartCoroutine(NoThanksDelay());
+}
+
+void LosePopup::SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
+                                    const std::vector<std::int32_t>& playerScores,
+                                    const std::vector<std::int32_t>& enemyScores) {
+    WinPopup::SetScoresAndNameTxt(playerTxts, enemyTxts, playerScores, enemyScores);
+}
+
+engine::Coroutine LosePopup::NoThanksDelay() {
+    co_await engine::Seconds(kNoThanksFirstDelay);
+    float remaining = ApplicationManager::config().game.loseItBtnDelay;
+    while (remaining > 0.0f && gameObject().activeInHierarchy()) {
+        co_await engine::NextFrame();
+        remaining -= engine::Time::deltaTime();
+    }
+    SetActive(m_noThanksBtn, true);
+}
+
+// ---- the video retry ----
+
+void LosePopup::OnClickRVRetry() {
+    if (!CanClick() || m_leaving || m_videoPending) return;
+    if (RequestVideo()) SetCanClick(false);
+}
+
+bool LosePopup::RequestVideo() {
+    const std::uint64_t request = ++m_videoRequest;
+    engine::Ref<LosePopup> self(this);
+    auto onResult = [self, request](RewardedVideoEvent adEvent) {
+        LosePopup* popup = self.Get();
+        // A result for an older request, or for a popup that was left, is dropped.
+        if (popup == nullptr || request != popup->m_videoRequest) return;
+        popup->OnRetryRV(adEvent);
+    };
+    bool started = false;
+    if (m_showRewardedVideo) {
+        started = m_showRewardedVideo(onResult, kRetryPlacement);
+    } else if (auto* manager = dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager())) {
+        started = manager->ShowRewardedVideo(onResult, kRetryPlacement);
+    } else {
+        engine::Log::Warning("LosePopup - no main scene manager: no video");
+    }
+    m_videoPending = started;
+    return started;
+}
+
+void LosePopup::DropPendingVideo() {
+    if (!m_videoPending) return;
+    m_videoPending = false;
+    ++m_videoRequest;  // the callback of the dropped request no longer matches
+    if (m_showRewardedVideo) return;
+    if (auto* manager = dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager()))
+        manager->CancelPendingRewardedVideo();
+}
+
+void LosePopup::OnRetryRV(RewardedVideoEvent adEvent) {
+    if (!m_videoPending || m_leaving || !gameObject().activeInHierarchy()) return;
+    switch (adEvent) {
+        case RewardedVideoEvent::Failed:
+            m_videoPending = false;
+            SetCanClick(true);
+            break;
+        case RewardedVideoEvent::Rewarded:
+            m_videoPending = false;
+            m_retry = true;
+            Close();
+            break;
+        default:
+            break;
+    }
+}
+
+void LosePopup::RetryLevel() {
+    if (m_leaving) return;
+    m_leaving = true;
+    m_retry = true;
+    Close();
+}
+
+// ---- no thanks ----
+
+void LosePopup::OnClickNoThanks() {
+    if (m_leaving) return;
+    // Taken at once: nothing else on the popup answers from here on.
+    m_leaving = true;
+    DropPendingVideo();
+    SetCanClick(false);
+    if (ApplicationManager::isInitialized()) ApplicationManager::datas().lastRndOpponentFederationIndex(-1);
+    StartCoroutine(LeaveAfterDelay());
+}
+
+engine::Coroutine LosePopup::LeaveAfterDelay() {
+    co_await engine::Seconds(kLeaveDelay);
+    Close();
+}
+
+// ---- consolation collect ----
+
+void LosePopup::OnClickCollect() {
+    if (m_collected || m_leaving) return;
+    m_collected = true;
+    StartCoroutine(CollectSequence());
+}
+
+engine::Coroutine LosePopup::CollectSequence() {
+    const float amount = static_cast<float>(ApplicationManager::config().game.softCurrencyGainOnLose);
+    ApplicationManager::AddSoftCurrency(static_cast<std::uint64_t>(amount > 0.0f ? amount : 0.0f));
+    if (engine::ParticleSystem* ps = m_collectPS.Get()) ps->Play();
+    float remaining = kCountDownSeconds;
+    while (remaining > 0.0f) {
+        co_await engine::NextFrame();
+        remaining -= engine::Time::deltaTime();
+        if (Vantor::UI::PushButton* b = m_normalCollectBtn.Get())
+            b->SetText(WinPopup::PlainNumber(WinPopup::CountDownLabel(remaining, amount)));
+    }
+    if (Vantor::UI::PushButton* b = m_normalCollectBtn.Get()) {
+        b->SetText("0");
+        b->SetIsInteractable(false);
+    }
+    if (engine::ParticleSystem* ps = m_collectPS.Get()) ps->Stop();
+    co_await engine::Seconds(kLeaveDelay);
+    Close();
+}
+
+// ---- leaving ----
+
+void LosePopup::OnClose() {
+    AClosablePopup::OnClose();
+    engine::Ref<LosePopup> self(this);
+    if (m_retry) {
+        m_retry = false;
+        FadeThen(m_fadeIn, [self] {
+            if (LosePopup* popup = self.Get()) popup->OnFadeInFinishedRetry();
+        });
+    } else {
+        FadeThen(m_fadeIn, [self] {
+            if (LosePopup* popup = self.Get()) popup->OnFadeInFinishedGetBackToMainPanel();
+        });
+    }
+}
+
+void LosePopup::OnFadeInFinishedRetry() {
+    Vantor::UI::AUIManager* ui = UIManager();
+    if (ui == nullptr) {
+        engine::Log::Error("LosePopup - no UI manager to replay the level");
+        return;
+    }
+    ShowMoneyBar(*ui, false);
+    if (GamePanel* panel = ui->OpenPanel<GamePanel>()) panel->ShowHUD();
+    if (GameManager* manager = GameManager::Instance()) manager->ReloadCurrentLevel();
+    if (FXManager* fader = FXManager::Instance()) fader->FadeOut();
+}
+
+void LosePopup::OnFadeInFinishedGetBackToMainPanel() {
+    Vantor::UI::AUIManager* ui = UIManager();
+    if (ui == nullptr) {
+        engine::Log::Error("LosePopup - no UI manager to return to the main panel");
+        return;
+    }
+    ReturnToMainPanel(*ui);
+}
+
+}  // namespace Vantor::Scene::MainScene::UI

@@ -1,0 +1,356 @@
+#include "screens/MainPanel.h"
+
+#include <string>
+#include <vector>
+
+#include "core/ApplicationManager.h"
+#include "core/MainSceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "flow/GameManager.h"
+#include "match_ui/GamePanel.h"
+#include "match_ui/PlayerSumupDisplay.h"
+#include "screens/MoneyTopCanvas.h"
+#include "screens/SearchingCanvas.h"
+#include "services/KVAnalytics.h"
+#include "services/KVCrosspromo.h"
+#include "ui/AUIManager.h"
+#include "ui/PushButton.h"
+
+namespace Vantor::Scene::MainScene::UI {
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (auto* o = object.Get()) o->SetActive(active);
+}
+
+void SetButtonActive(const engine::Ref<Vantor::UI::PushButton>& button, bool active) {
+    if (auto* b = button.Get()) b->gameObject().SetActive(active);
+}
+
+// One mission kind counts when not every mission of it is cleared and the
+// statistic has reached the goal of the current mission.
+bool MissionReady(const std::vector<bool>& cleared, const std::vector<std::int32_t>& goals,
+                  std::int32_t currentIndex, std::uint64_t statistic) {
+    if (cleared.empty() || cleared.back()) return false;
+    if (currentIndex < 0 || static_cast<std::size_t>(currentIndex) >= goals.size()) return false;
+    const std::int32_t goal = goals[static_cast<std::size_t>(currentIndex)];
+    return goal <= 0 || statistic >= static_cast<std::uint64_t>(goal);
+}
+
+// Whole seconds left on a cool-down end stamp (negative once it has passed).
+std::int64_t SecondsLeft(std::uint32_t endStamp) {
+    return static_cast<std::int64_t>(endStamp) - static_cast<std::int64_t>(ApplicationManager::utcTime());
+}
+
+}  // namespace
+
+// ---- creation and hooks ----------------------------------------------------
+
+void MainPanel::Awake() {
+    AUIPanel::Awake();
+    const std::pair<engine::Ref<Vantor::UI::PushButton>*, void (MainPanel::*)()> handlers[] = {
+        {&m_startBtn, &MainPanel::OnClickStartGame},
+        {&m_shopBtn, &MainPanel::OnClickShop},
+        {&m_statsBtn, &MainPanel::OnClickStats},
+        {&m_giftBtn, &MainPanel::OnClickGift},
+        {&m_tournamentBtn, &MainPanel::OnClickTournamentBtn},
+        {&m_settingsBtn, &MainPanel::OnClickSettings},
+    };
+    std::size_t slot = 0;
+    for (const auto& [button, handler] : handlers) {
+        if (auto* b = button->Get())
+            m_clicks[slot] = b->onClick.Subscribe([this, h = handler] { (this->*h)(); });
+        ++slot;
+    }
+    m_enemyFoundSubscription =
+        SearchingCanvas::OnEnemyFound.Subscribe([this](SearchingCanvas* canvas) { OnEnemyFound(canvas); });
+}
+
+void MainPanel::OnDestroy() {
+    m_enemyFoundSubscription.Reset();
+    for (auto& click : m_clicks) click.Reset();
+    AUIPanel::OnDestroy();
+}
+
+void MainPanel::OnEnable() {
+    SetCanClick(true);
+    if (auto* ui = UIManager()) ui->ShowTopCanvas<MoneyTopCanvas>();
+
+    // Gift popups, at most one: their screens come with the shop.
+    const GameDatas& datas = ApplicationManager::datas();
+    if (datas.hasWeeklyVipGiftAvailable())
+        NotAvailable("VIPWeeklyGiftPopup");
+    else if (datas.hasDailyVipGiftAvailable())
+        NotAvailable("VIPDailyMoneyPopup");
+
+    const bool giftDue = datas.hasDailyGiftAvailable();
+    SetButtonActive(m_giftBtn, giftDue);
+    m_giftTween.Kill();
+    if (auto* gift = m_giftBtn.Get(); gift && giftDue) {
+        auto& rect = engine::RectTransform::Of(gift->gameObject());
+        rect.SetLocalScale(glm::vec2(0.0f));
+        m_giftTween = engine::UiTweens::Scale(rect, 1.0f, 0.7f);
+    }
+
+    m_logoFadeTween.Kill();
+    m_logoScaleTween.Kill();
+    if (auto* group = m_logoContainerCanvasGr.Get()) {
+        group->SetAlpha(0.0f);
+        m_logoFadeTween = engine::UiTweens::Fade(*group, 1.0f, 0.5f);
+        auto& rect = engine::RectTransform::Of(group->gameObject());
+        rect.SetLocalScale(glm::vec2(0.7f));
+        m_logoScaleTween = engine::UiTweens::Scale(rect, 1.0f, 0.5f).SetEase(engine::Ease::OutQuad);
+    }
+
+    if (m_enemyFound)
+        OnEnemyFound(nullptr);
+    else if (auto* tap = m_tapText.Get())
+        tap->gameObject().SetActive(false);
+
+    SetActive(m_playerCanvas, true);
+    RefreshNotifications();
+    if (ApplicationManager::config().game.showCrossPromo) Kelvo::KVCrosspromo::Play();
+}
+
+void MainPanel::OnDisable() {
+    m_tapTween.Pause();
+    m_tapScaleTween.Pause();
+    if (auto* tap = m_tapText.Get())
+        engine::RectTransform::Of(tap->gameObject()).SetLocalScale(glm::vec2(1.0f));
+    if (ApplicationManager::isInitialized() && ApplicationManager::config().game.showCrossPromo)
+        Kelvo::KVCrosspromo::Play();
+}
+
+// ---- the menu's own life ---------------------------------------------------
+
+void MainPanel::Init() {
+    GameConfig::GameSettings& game = ApplicationManager::config().game;
+    const bool lower = game.lowerRankTournament != 0;
+    game.rankToUnlockTournament = lower ? 5 : 8;
+    game.rankToUnlockInternationalTournament = lower ? 14 : 19;
+    game.isGamePlayState = false;
+    m_enemyFound = false;
+
+    // A video offered by the screen that was just left can no longer act.
+    if (auto* ui = UIManager())
+        if (auto* manager = dynamic_cast<MainSceneManager*>(ui->sceneManager()))
+            manager->CancelPendingRewardedVideo();
+
+    GameManager* gameManager = GameManager::Instance();
+    const std::int32_t next = gameManager ? gameManager->LoadNextLevel() : -1;
+
+    if (auto* tap = m_tapText.Get()) tap->gameObject().SetActive(false);
+    if (auto* flag = m_flagImg.Get())
+        if (auto* frame = flag->gameObject().parent()) frame->SetActive(false);
+    SetActive(m_logoImg, true);
+
+    engine::Log::Info("back to main menu");
+    if (gameManager && !gameManager->HasRandomUnlockableContentRemaining())
+        engine::Log::Info("!!! no more unlockable content");
+
+    const GameDatas& datas = ApplicationManager::datas();
+    if (auto* tournament = m_tournamentBtn.Get()) {
+        tournament->SetText("RANK " + std::to_string(game.rankToUnlockTournament));
+        tournament->SetIsInteractable(datas.tournamentIsUnlocked());
+    }
+    if (auto* level = m_levelText.Get())
+        level->SetText("LEVEL " + std::to_string(datas.totalLevelDoneCount() + 1));
+    SetActive(m_unlockTournamentFXGO, false);
+    if (auto* ps = m_unlockTournamentPS.Get()) ps->Stop();
+
+    const auto& levels = ApplicationManager::assets().levels();
+    const LevelType type = next >= 0 && static_cast<std::size_t>(next) < levels.size()
+                               ? levels[static_cast<std::size_t>(next)].levelType()
+                               : LevelType::BaseLevel;
+    const std::uint64_t rank = datas.playerRank();
+    switch (type) {
+        case LevelType::ClassicLevel:
+            if (auto* start = m_startBtn.Get()) start->SetIsInteractable(false);
+            if (!datas.tournamentIsUnlocked() &&
+                rank >= static_cast<std::uint64_t>(game.rankToUnlockTournament)) {
+                StartCoroutine(UnlockTournamentCR());
+            } else if (!datas.tournamentInternationalIsUnlocked() &&
+                       rank >= static_cast<std::uint64_t>(game.rankToUnlockInternationalTournament)) {
+                NotAvailable("UnlockTournamentPopup (international)");
+            }
+            break;
+        case LevelType::MoneyBonusLevel:
+            StartCoroutine(StartMoneyBonusLevelCR());
+            break;
+        default:
+            break;
+    }
+
+    m_isInternationalTournament = false;
+    RefreshPlayerCard();
+    Kelvo::KVAnalytics::NewDesignEvent("Main menu reach", 0.0f);
+}
+
+engine::Coroutine MainPanel::UnlockTournamentCR() {
+    SetCanClick(false);
+    co_await engine::NextFrame();
+    ApplicationManager::datas().tournamentIsUnlocked(true);
+    SetActive(m_unlockTournamentFXGO, true);
+    co_await engine::Seconds(0.7);
+    if (auto* ps = m_unlockTournamentPS.Get()) ps->Play();
+    if (auto* tournament = m_tournamentBtn.Get()) tournament->SetIsInteractable(true);
+    co_await engine::Seconds(0.3);
+    if (auto* tournament = m_tournamentBtn.Get())
+        engine::UiTweens::PunchScale(engine::RectTransform::Of(tournament->gameObject()), glm::vec2(0.2f),
+                                     0.5f, 3, 0.3f);
+    co_await engine::Seconds(0.25);
+    NotAvailable("UnlockTournamentPopup");
+    co_await engine::Seconds(0.25);
+    SetActive(m_unlockTournamentFXGO, false);
+    SetCanClick(true);
+}
+
+engine::Coroutine MainPanel::StartMoneyBonusLevelCR() {
+    co_await engine::NextFrame();
+    // The bonus level starts without the start button. Its own display comes
+    // with the bonus levels; until then it plays under the match display.
+    engine::Log::Warning(
+        "MainPanel - MoneyBonusPanel is not available yet: the bonus level plays under the "
+        "match display");
+    auto* ui = UIManager();
+    if (ui) ui->HideTopCanvas<MoneyTopCanvas>();
+    if (GameManager* gameManager = GameManager::Instance()) gameManager->StartLoadedLevel();
+    if (ui)
+        if (auto* hud = ui->OpenPanel<GamePanel>()) hud->ShowHUD();
+}
+
+void MainPanel::OnEnemyFound(SearchingCanvas* canvas) {
+    m_enemyFound = true;
+    if (auto* start = m_startBtn.Get()) start->SetIsInteractable(true);
+    if (auto* tap = m_tapText.Get()) {
+        tap->gameObject().SetActive(true);
+        auto& rect = engine::RectTransform::Of(tap->gameObject());
+        m_tapScaleTween.Kill();
+        rect.SetLocalScale(glm::vec2(1.0f));
+        m_tapScaleTween = engine::UiTweens::PunchScale(rect, glm::vec2(0.15f), 0.6f, 5, 0.3f);
+        // A slow breathing of the prompt while it waits for the tap.
+        if (!m_tapTween) {
+            tap->SetAlpha(1.0f);
+            m_tapTween = engine::UiTweens::Fade(*tap, 0.45f, 0.8f)
+                             .SetEase(engine::Ease::InOutSine)
+                             .SetLoops(-1, engine::LoopType::Yoyo);
+        } else {
+            m_tapTween.Play();
+        }
+    }
+    if (canvas) canvas->UpdateInfos(m_isInternationalTournament);
+}
+
+void MainPanel::OnClickStartGame() {
+    if (!m_enemyFound) return;
+    m_enemyFound = false;
+    auto* ui = UIManager();
+    if (ui) {
+        ui->HideTopCanvas<MoneyTopCanvas>();
+        if (auto* hud = ui->OpenPanel<GamePanel>()) hud->ShowHUD();
+    }
+    if (GameManager* gameManager = GameManager::Instance()) gameManager->StartLoadedLevel();
+    SetButtonActive(m_shopBtn, true);
+    SetButtonActive(m_tournamentBtn, true);
+    SetButtonActive(m_statsBtn, true);
+}
+
+void MainPanel::SetPlayerCanvasVisible(bool visible) {
+    SetActive(m_playerCanvas, visible);
+}
+
+bool MainPanel::CanClick() const {
+    auto* blocker = m_blockClickGO.Get();
+    return !blocker || !blocker->activeSelf();
+}
+
+void MainPanel::SetCanClick(bool value) {
+    SetActive(m_blockClickGO, !value);
+}
+
+void MainPanel::RefreshPlayerCard() {
+    const GameDatas& datas = ApplicationManager::datas();
+    if (auto* card = m_playerInfoDisplay.Get())
+        card->SetNameRankAndFlag(datas.playerName(), static_cast<std::int32_t>(datas.playerRank()),
+                                 datas.selectedFederationIndex(), true, false);
+}
+
+void MainPanel::RefreshNotifications() {
+    SetActive(m_statsNotificationGO, HasGiftAvailableInStats());
+    SetActive(m_shopNotificationGO, CanDrawInShop());
+    SetActive(m_tournamentNotificationGO, HasTournamentAvailable());
+}
+
+// ---- notification rules ----------------------------------------------------
+
+bool MainPanel::HasTournamentAvailable() {
+    const GameDatas& datas = ApplicationManager::datas();
+    if (datas.tournamentIsUnlocked() && SecondsLeft(datas.tournamentUSACooldownRemainingTime()) <= 0)
+        return true;
+    return datas.tournamentInternationalIsUnlocked() &&
+           SecondsLeft(datas.tournamentInternationalCooldownRemainingTime()) <= 0;
+}
+
+bool MainPanel::HasGiftAvailableInStats() {
+    GameDatas& datas = ApplicationManager::datas();
+    const GameConfig::GameSettings& game = ApplicationManager::config().game;
+    return MissionReady(datas.throwCountMissionClearArray(), game.throwCountMissionGoalArray,
+                        datas.throwCountCurrentMissionIndex(), datas.throwCount()) ||
+           MissionReady(datas.cornholeCountMissionClearArray(), game.cornholeCountMissionGoalArray,
+                        datas.cornholeCountCurrentMissionIndex(), datas.cornholeCount()) ||
+           MissionReady(datas.totalScoreMissionClearArray(), game.totalScoreMissionGoalArray,
+                        datas.totalScoreCurrentMissionIndex(), datas.totalScore()) ||
+           MissionReady(datas.gameWonMissionClearArray(), game.gameWonMissionGoalArray,
+                        datas.gameWonCurrentMissionIndex(), datas.gameWonCount());
+}
+
+bool MainPanel::CanDrawInShop() {
+    GameDatas& datas = ApplicationManager::datas();
+    const GameConfig::GameSettings& game = ApplicationManager::config().game;
+    const std::uint64_t coins = datas.softCurrency();
+    const GameManager* gameManager = GameManager::Instance();
+    if (gameManager && game.classicBuyPrice >= 0 &&
+        coins >= static_cast<std::uint64_t>(game.classicBuyPrice)) {
+        for (UnlockableContentType type :
+             {UnlockableContentType::BAG, UnlockableContentType::BOARD, UnlockableContentType::CHARACTER})
+            if (gameManager->RandomUnlockableContentRemainingCount(type) > 0) return true;
+    }
+    if (game.firstBuyPrice >= 0 && coins >= static_cast<std::uint64_t>(game.firstBuyPrice)) {
+        for (const auto* owned : {&datas.unlockedBags(), &datas.unlockedBoards(), &datas.unlockedCharacters(),
+                                  &datas.unlockedFxs()})
+            if (owned->size() <= 1) return true;
+    }
+    return false;
+}
+
+// ---- screens that come later ------------------------------------------------
+
+void MainPanel::NotAvailable(const char* screen) const {
+    engine::Log::Info(std::string("MainPanel - ") + screen + " is not available yet");
+}
+
+void MainPanel::OnClickShop() {
+    NotAvailable("ShopV2Panel");
+}
+void MainPanel::OnClickStats() {
+    NotAvailable("StatsPanel");
+}
+void MainPanel::OnClickSettings() {
+    NotAvailable("SettingsPopup");
+}
+void MainPanel::OnClickTournamentBtn() {
+    NotAvailable("TournamentPanel");
+}
+void MainPanel::OnClickGift() {
+    NotAvailable("DailyItemUnlockPopup");
+}
+
+}  // namespace Vantor::Scene::MainScene::UI

@@ -1,0 +1,121 @@
+#pragma once
+// The home screen, which is also the pre-match screen. Every return to the
+// menu opens it and calls Init, which loads the next level behind it: the
+// level's opponent search runs over the scene, and the start button works
+// only once the opponent has been revealed (OnEnemyFound). Start opens the
+// match display and starts the loaded level.
+//
+// The panel shows the logo, the player card (name, rank, flag), the level
+// label, the start button with its tap prompt, the money bar, and the round
+// icon buttons of the other screens (shop, statistics, settings, tournament,
+// daily gift) with their notification dots. Those screens do not exist yet:
+// their buttons only log that the screen is not available.
+//
+// Editor fields are set by the builder (screens/MenuScreens.h) before the
+// creation hook runs. Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "ui/AUIPanel.h"
+
+class SearchingCanvas;
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class ParticleSystem;
+class Text;
+class UIImage;
+}  // namespace engine
+
+namespace Vantor {
+class GameDatas;
+struct GameConfig_GameSettings;
+}  // namespace Vantor
+
+namespace Vantor::UI {
+class PushButton;
+}
+
+namespace Vantor::Scene::MainScene::UI {
+
+class PlayerSumupDisplay;
+
+class MainPanel : public Vantor::UI::AUIPanel {
+  public:
+    static constexpr const char* kStartButtonName = "StartGameButton";
+
+    // ---- editor fields ----
+    engine::Ref<engine::Text> m_tapText;
+    engine::Ref<engine::Text> m_levelText;  // "LEVEL n" over the start button
+    engine::Ref<Vantor::UI::PushButton> m_startBtn;
+    engine::Ref<Vantor::UI::PushButton> m_shopBtn;
+    engine::Ref<Vantor::UI::PushButton> m_statsBtn;
+    engine::Ref<Vantor::UI::PushButton> m_settingsBtn;
+    engine::Ref<Vantor::UI::PushButton> m_tournamentBtn;
+    engine::Ref<Vantor::UI::PushButton> m_giftBtn;
+    engine::Ref<engine::GameObject> m_statsNotificationGO;
+    engine::Ref<engine::GameObject> m_shopNotificationGO;
+    engine::Ref<engine::GameObject> m_tournamentNotificationGO;
+    engine::Ref<engine::GameObject> m_unlockTournamentFXGO;
+    engine::Ref<engine::ParticleSystem> m_unlockTournamentPS;
+    engine::Ref<engine::GameObject> m_blockClickGO;
+    engine::Ref<engine::GameObject> m_playerCanvas;
+    engine::Ref<PlayerSumupDisplay> m_playerInfoDisplay;
+    engine::Ref<engine::CanvasGroup> m_logoContainerCanvasGr;
+    engine::Ref<engine::GameObject> m_logoImg;
+    engine::Ref<engine::UIImage> m_flagImg;  // the opponent's emblem before a tournament match
+
+    // ---- called from other screens ----
+    // After every OpenPanel<MainPanel>() that returns to the menu.
+    void Init();
+    void SetPlayerCanvasVisible(bool visible);
+    // Subscribed to SearchingCanvas::OnEnemyFound; canvas may be null.
+    void OnEnemyFound(SearchingCanvas* canvas);
+
+    // The three notification rules.
+    static bool HasGiftAvailableInStats();
+    static bool CanDrawInShop();
+    static bool HasTournamentAvailable();
+
+    // True when the blocker is hidden; writing it hides or shows the blocker.
+    bool CanClick() const;
+    void SetCanClick(bool value);
+    bool enemyFound() const { return m_enemyFound; }
+
+    // ---- button handlers ----
+    void OnClickStartGame();
+    void OnClickShop();
+    void OnClickStats();
+    void OnClickSettings();
+    void OnClickTournamentBtn();
+    void OnClickGift();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Coroutine UnlockTournamentCR();
+    engine::Coroutine StartMoneyBonusLevelCR();
+    void RefreshPlayerCard();
+    void RefreshNotifications();
+    void NotAvailable(const char* screen) const;
+
+    bool m_enemyFound = false;
+    bool m_isInternationalTournament = false;
+    engine::Tween m_tapTween;
+    engine::Tween m_tapScaleTween;
+    engine::Tween m_logoFadeTween;
+    engine::Tween m_logoScaleTween;
+    engine::Tween m_giftTween;
+    engine::Subscription m_enemyFoundSubscription;
+    engine::Subscription m_clicks[6];
+};
+
+}  // namespace Vantor::Scene::MainScene::UI

@@ -1,0 +1,482 @@
+#include "screens/ResultScreens.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/UIParticleRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextRenderer.h"
+#include "engine/ui/UIImage.h"
+#include "flow/GameManager.h"
+#include "match/ClassicLevel.h"
+#include "match/FXManager.h"
+#include "screens/AppReview.h"
+#include "screens/LosePopup.h"
+#include "screens/MainPanel.h"
+#include "screens/MoneyTopCanvas.h"
+#include "screens/RateBox.h"
+#include "screens/RatingPopup.h"
+#include "screens/WinPopup.h"
+#include "ui/AUIManager.h"
+#include "ui/PushButton.h"
+#include "ui/UiKit.h"
+
+namespace Vantor::Scene::MainScene::UI {
+namespace Kit = Vantor::UI::Kit;
+using Kit::Anchor::Bottom;
+using Kit::Anchor::Center;
+using Kit::Anchor::Left;
+using Kit::Anchor::Right;
+using Kit::Anchor::Top;
+
+namespace {
+
+// ---- pictures drawn in code ----
+
+// One texture per picture and texture store (the store changes with the renderer).
+template <typename Draw>
+engine::Sprite CachedSprite(const char* key, Draw draw) {
+    static std::map<std::pair<const engine::TextureStore*, std::string>, engine::Sprite> cache;
+    engine::TextureStore& store = engine::TextureStore::Current();
+    auto& sprite = cache[{&store, key}];
+    if (sprite.empty()) {
+        const engine::Image image = draw();
+        sprite = engine::Sprite::FromTexture(store.Create(image));
+        sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    }
+    return sprite;
+}
+
+std::uint8_t* Pixel(engine::Image& image, int x, int y) {
+    return &image.rgba[static_cast<std::size_t>((y * image.width + x) * 4)];
+}
+
+engine::Image BlankImage(int width, int height) {
+    engine::Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<std::size_t>(width * height * 4), 0);
+    return image;
+}
+
+// A white five-pointed star, anti-aliased by 4 × 4 samples per pixel.
+engine::Image StarImage() {
+    constexpr int kSize = 128;
+    engine::Image image = BlankImage(kSize, kSize);
+    glm::vec2 corners[10];
+    const float outer = 0.49f * kSize;
+    const float inner = outer * 0.46f;
+    const glm::vec2 centre(0.5f * kSize, 0.54f * kSize);  // picture rows run downwards
+    for (int i = 0; i < 10; ++i) {
+        const float angle = -1.5707963f + static_cast<float>(i) * 0.62831853f;
+        corners[i] = centre + ((i % 2 == 0) ? outer : inner) * glm::vec2(std::cos(angle), std::sin(angle));
+    }
+    auto inside = [&corners](glm::vec2 p) {
+        bool in = false;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            const glm::vec2 a = corners[i], b = corners[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+        }
+        return in;
+    };
+    constexpr int kSamples = 4;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx)
+                    if (inside({static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                                static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples}))
+                        ++hits;
+            std::uint8_t* px = Pixel(image, x, y);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
+        }
+    return image;
+}
+
+// A coin seen from the front: the rim colour outside, the face inside, a
+// lighter inner ring, anti-aliased edges.
+engine::Image CoinImage() {
+    constexpr int kSize = 96;
+    engine::Image image = BlankImage(kSize, kSize);
+    const glm::vec4 rim = Kit::Palette::CoinRim, face = Kit::Palette::Coin;
+    const glm::vec4 ring = glm::mix(face, glm::vec4(1.0f), 0.35f);
+    const float r = kSize / 2.0f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float d =
+                glm::length(glm::vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
+            glm::vec4 c = d < r * 0.62f ? face : (d < r * 0.7f ? ring : (d < r * 0.8f ? face : rim));
+            c.a = std::clamp(r - d, 0.0f, 1.0f);
+            std::uint8_t* px = Pixel(image, x, y);
+            for (int k = 0; k < 4; ++k) px[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+        }
+    return image;
+}
+
+// A white vertical gradient, opaque at the top, fading towards the bottom:
+// the shine laid over the gauge while it fills.
+engine::Image ShineImage() {
+    engine::Image image = BlankImage(4, 64);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* px = Pixel(image, x, y);
+            px[0] = px[1] = px[2] = 255;
+            const float t = static_cast<float>(y) / static_cast<float>(image.height - 1);
+            px[3] = static_cast<std::uint8_t>(std::lround(255.0f * (0.9f - 0.75f * t)));
+        }
+    return image;
+}
+
+engine::Sprite StarSprite() {
+    return CachedSprite("star", StarImage);
+}
+engine::Sprite CoinSprite() {
+    return CachedSprite("coin", CoinImage);
+}
+engine::Sprite ShineSprite() {
+    return CachedSprite("gauge-shine", ShineImage);
+}
+
+// ---- pieces ----
+
+engine::RectTransform& RectOf(engine::GameObject* object) {
+    return engine::RectTransform::Of(*object);
+}
+
+// A full-canvas popup root, inactive, with the veil.
+engine::GameObject* PopupRoot(engine::GameObject* parent, const char* name) {
+    engine::GameObject* root = Kit::MakeStretched(parent, name);
+    root->SetActive(false);
+    Kit::MakeVeil(root);
+    return root;
+}
+
+// A ribbon with a darker lip across the top edge of a card, holding `title`.
+engine::GameObject* Ribbon(engine::GameObject* card, const char* title, const glm::vec4& color,
+                           const glm::vec4& textColor) {
+    engine::GameObject* ribbon = Kit::MakeRect(card, "TitleRibbon", Top, {0.0f, 110.0f}, {880.0f, 220.0f});
+    engine::GameObject* lip = Kit::MakeStretched(ribbon, "Lip");
+    Kit::AddRounded(*lip, Kit::Darker(color), 56.0f, true);
+    engine::GameObject* face = Kit::MakeStretched(ribbon, "Face", {0.0f, Kit::Layout::ButtonLip, 0.0f, 0.0f});
+    Kit::AddRounded(*face, color, 56.0f);
+    engine::Text* text = Kit::MakeText(face, "Title", title, Kit::TextStyle::Title, textColor);
+    text->SetShadow({0.0f, 0.0f, 0.0f, 0.25f}, {0.0f, -6.0f});
+    text->SetWordWrap(false);
+    return ribbon;
+}
+
+// A UI particle effect: not playing until asked, drawn in canvas units.
+engine::ParticleSystem* UiEffect(engine::GameObject* parent, const char* name, glm::vec2 position) {
+    engine::GameObject* object = Kit::MakeRect(parent, name, Center, position, {10.0f, 10.0f});
+    auto* ps = object->AddComponent<engine::ParticleSystem>();
+    object->AddComponent<engine::UIParticleRenderer>();
+    ps->main.looping = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 1.0f;
+    ps->main.simulationSpace = engine::ParticleSystem::SimulationSpace::Local;
+    ps->emission.rateOverTime = 0.0f;
+    ps->shape.type = engine::ParticleSystem::ShapeType::Circle;
+    ps->shape.radius = 20.0f;
+    ps->shape.randomDirection = true;
+    return ps;
+}
+
+// Gold and white sparkles bursting from the title.
+engine::ParticleSystem* TitleSparkles(engine::GameObject* parent) {
+    engine::ParticleSystem* ps = UiEffect(parent, "TitleSparkles", {0.0f, 0.0f});
+    ps->main.startLifetime = {0.7f, 1.3f};
+    ps->main.startSpeed = {350.0f, 900.0f};
+    ps->main.startSize = {16.0f, 34.0f};
+    ps->main.startColor = Kit::Palette::Gold;
+    ps->main.startColorMax = Kit::Palette::White;
+    ps->main.gravity = {0.0f, -900.0f, 0.0f};
+    ps->main.drag = 1.2f;
+    ps->shape.type = engine::ParticleSystem::ShapeType::Box;
+    ps->shape.boxSize = {700.0f, 120.0f, 0.0f};
+    ps->emission.bursts = {{0.0f, 46}};
+    return ps;
+}
+
+// Coins leaving the collect button.
+engine::ParticleSystem* CoinBurst(engine::GameObject* parent) {
+    engine::ParticleSystem* ps = UiEffect(parent, "CoinBurst", {0.0f, 40.0f});
+    ps->main.duration = 0.8f;
+    ps->main.startLifetime = {0.8f, 1.2f};
+    ps->main.startSpeed = {700.0f, 1500.0f};
+    ps->main.startSize = {44.0f, 64.0f};
+    ps->main.gravity = {0.0f, -2200.0f, 0.0f};
+    ps->main.startRotation = {-0.5f, 0.5f};
+    ps->shape.type = engine::ParticleSystem::ShapeType::Cone;
+    ps->shape.angle = 0.6f;
+    ps->shape.radius = 120.0f;
+    ps->shape.randomDirection = false;
+    ps->emission.rateOverTime = 40.0f;
+    ps->emission.bursts = {{0.0f, 14}};
+    ps->renderer.texture = CoinSprite().texture;
+    return ps;
+}
+
+// The score row of one player: a tinted strip with the name, one chip per bag
+// and the total. The texts go into `texts` (name, bags 1-4, total).
+void ScoreRow(engine::GameObject* card, const char* name, float y, const glm::vec4& accent,
+              std::array<engine::Ref<engine::Text>, 6>& texts) {
+    engine::GameObject* strip = Kit::MakeRect(card, name, Top, {0.0f, y}, {984.0f, 190.0f});
+    Kit::AddRounded(*strip, glm::vec4(glm::vec3(accent), 0.12f), 40.0f);
+
+    engine::GameObject* marker = Kit::MakeRect(strip, "Side", Left, {0.0f, 0.0f}, {18.0f, 130.0f});
+    Kit::AddRounded(*marker, accent, 9.0f);
+
+    engine::Text* label = Kit::MakeText(strip, "Name", "", Kit::TextStyle::Label, Left, {44.0f, 0.0f},
+                                        {330.0f, 110.0f}, Kit::Palette::Ink, engine::TextAnchor::MiddleLeft);
+    label->SetWordWrap(false);
+    label->SetBestFit(true, 30.0f);
+    texts[0] = label;
+
+    for (int bag = 0; bag < 4; ++bag) {
+        engine::GameObject* chip =
+            Kit::MakeRect(strip, "Bag" + std::to_string(bag + 1), Left,
+                          {392.0f + 124.0f * static_cast<float>(bag), 0.0f}, {108.0f, 108.0f});
+        Kit::AddRounded(*chip, accent, 54.0f);
+        engine::Text* score = Kit::MakeText(chip, "Score", "", Kit::TextStyle::Number, Kit::Palette::White);
+        score->SetFontSize(64.0f);
+        score->SetWordWrap(false);
+        texts[static_cast<std::size_t>(bag) + 1] = score;
+    }
+
+    engine::Text* total = Kit::MakeText(strip, "Total", "", Kit::TextStyle::Banner, Right, {-30.0f, -4.0f},
+                                        {150.0f, 150.0f}, accent, engine::TextAnchor::MiddleRight);
+    total->SetFontSize(104.0f);
+    total->SetWordWrap(false);
+    texts[5] = total;
+}
+
+// The column captions over the rows.
+void RowCaptions(engine::GameObject* card, float y) {
+    engine::GameObject* captions = Kit::MakeRect(card, "Captions", Top, {0.0f, y}, {984.0f, 60.0f});
+    const glm::vec4 muted = Kit::Palette::Disabled;
+    Kit::MakeText(captions, "Bags", "BAGS", Kit::TextStyle::Small, Left, {392.0f, 0.0f}, {480.0f, 60.0f},
+                  muted);
+    Kit::MakeText(captions, "Total", "TOTAL", Kit::TextStyle::Small, Right, {-30.0f, 0.0f}, {200.0f, 60.0f},
+                  muted, engine::TextAnchor::MiddleRight);
+}
+
+}  // namespace
+
+// ---- shared steps ----
+
+void FadeThen(engine::Subscription& subscription, std::function<void()> then) {
+    FXManager* fader = FXManager::Instance();
+    if (fader == nullptr) {
+        subscription.Reset();
+        then();
+        return;
+    }
+    subscription = FXManager::onFadeInFinishedAction.Subscribe(std::move(then));
+    fader->FadeIn();
+}
+
+void ReturnToMainPanel(Vantor::UI::AUIManager& ui) {
+    if (MainPanel* panel = ui.OpenPanel<MainPanel>()) panel->Init();
+    ui.SetCurrentPanelAsRoot();
+    if (FXManager* fader = FXManager::Instance()) fader->FadeOut();
+}
+
+void ShowMoneyBar(Vantor::UI::AUIManager& ui, bool visible) {
+    if (visible)
+        ui.ShowTopCanvas<Vantor::MoneyTopCanvas>();
+    else
+        ui.HideTopCanvas<Vantor::MoneyTopCanvas>();
+}
+
+std::string OpponentNameUpper() {
+    const GameManager* manager = GameManager::Instance();
+    const auto* level =
+        manager != nullptr ? dynamic_cast<const ClassicLevel*>(manager->CurrentLevel()) : nullptr;
+    return level != nullptr ? engine::TextRenderer::ToUpper(level->opponentName) : std::string();
+}
+
+// ---- win ----
+
+WinPopup* BuildWinPopup(engine::GameObject* parent) {
+    engine::GameObject* root = PopupRoot(parent, "WinPopup");
+    auto* popup = root->AddComponent<WinPopup>();
+
+    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, 1560.0f});
+    engine::GameObject* card = &cardImage->gameObject();
+    popup->m_popupCard = &RectOf(card);
+
+    // Header: the classic one (ribbon, sparkles, rows); the tournament one stays empty for now.
+    engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
+    popup->m_topClassicContainer = classic;
+    engine::GameObject* ribbon = Ribbon(classic, "YOU WIN", Kit::Palette::Gold, Kit::Palette::White);
+    popup->m_titlePS = TitleSparkles(ribbon);
+    RowCaptions(classic, -250.0f);
+    ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup->m_playerScoreTexts);
+    ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup->m_enemyScoreTexts);
+    engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
+    tournament->SetActive(false);
+    popup->m_topTournamentContainer = tournament;
+
+    // The level gauge: titles, a bar whose fill is 0..100 units wide inside a
+    // strip scaled to the bar, the shine over the fill, the completed look and
+    // the percentage.
+    engine::GameObject* gauge = Kit::MakeRect(card, "LevelGauge", Top, {0.0f, -800.0f}, {900.0f, 250.0f});
+    popup->m_gaugeUnlockParent = &RectOf(gauge);
+    engine::Text* filling = Kit::MakeText(gauge, "TitleFilling", "NEXT REWARD", Kit::TextStyle::Label, Top,
+                                          {0.0f, 0.0f}, {900.0f, 80.0f});
+    engine::Text* complete = Kit::MakeText(gauge, "TitleComplete", "REWARD UNLOCKED!", Kit::TextStyle::Label,
+                                           Top, {0.0f, 0.0f}, {900.0f, 80.0f}, Kit::Palette::Go);
+    filling->SetFont(Kit::Font::Black);
+    complete->SetFont(Kit::Font::Black);
+    popup->m_gaugeTitleTexts = {&filling->gameObject(), &complete->gameObject()};
+    complete->gameObject().SetActive(false);
+
+    engine::GameObject* bar = Kit::MakeRect(gauge, "Bar", Bottom, {0.0f, 20.0f}, {900.0f, 110.0f});
+    Kit::AddRounded(*bar, Kit::Hex(0xD9DEE5), 24.0f);
+    const float inset = 12.0f;
+    const glm::vec2 inner{900.0f - 2.0f * inset, 110.0f - 2.0f * inset};
+    engine::GameObject* strip = Kit::MakeRect(bar, "FillStrip", Left, {inset, 0.0f}, {100.0f, inner.y});
+    RectOf(strip).SetLocalScale({inner.x / 100.0f, 1.0f});
+    engine::GameObject* fill = Kit::MakeRect(strip, "Fill", Left, {0.0f, 0.0f}, {0.0f, inner.y});
+    fill->AddComponent<engine::UIImage>()->SetColor(Kit::Palette::Gold);
+    popup->m_gaugeRect = &RectOf(fill);
+    engine::GameObject* shine = Kit::MakeStretched(fill, "Shine");
+    auto* shineImage = shine->AddComponent<engine::UIImage>();
+    shineImage->SetSprite(ShineSprite());
+    shineImage->SetColor(Kit::Hex(0xFFF3C4));
+    shineImage->SetRaycastTarget(false);
+    popup->m_gaugeGradientRawImg = shineImage;
+    engine::GameObject* done = Kit::MakeStretched(bar, "Complete", glm::vec4(inset));
+    done->AddComponent<engine::UIImage>()->SetColor(Kit::Palette::Go);
+    done->SetActive(false);
+    popup->m_completeInnerGaugeGO = done;
+    engine::Text* percent = Kit::MakeText(bar, "Percent", "0%", Kit::TextStyle::Number, Kit::Palette::Ink);
+    percent->SetFontSize(64.0f);
+    percent->SetWordWrap(false);
+    percent->SetShadow({1.0f, 1.0f, 1.0f, 0.6f}, {0.0f, -3.0f});
+    popup->m_gaugeText = percent;
+    engine::ParticleSystem* burst = TitleSparkles(bar);
+    burst->gameObject().SetName("CompleteSparkles");
+    burst->shape.boxSize = {860.0f, 80.0f, 0.0f};
+    burst->main.startColor = Kit::Palette::Go;
+    popup->m_unlockCompletePS = burst;
+
+    // The button area: slides up and fades in when the gauge is done.
+    engine::GameObject* buttons = Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 80.0f}, {960.0f, 300.0f});
+    popup->m_btnContainer = &RectOf(buttons);
+    popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
+    Vantor::UI::PushButton* collect =
+        Kit::MakeButton(buttons, "CollectButton", "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+    collect->SetIcon(CoinSprite());
+    popup->m_VIPCollectBtn = collect;
+    Kit::MakeText(buttons, "Hint", "COLLECT YOUR WINNINGS", Kit::TextStyle::Small, Top, {0.0f, 0.0f},
+                  {960.0f, 60.0f}, Kit::Palette::Disabled);
+    popup->m_collectPSs = {{}, {}, CoinBurst(&collect->gameObject())};
+    return popup;
+}
+
+// ---- lose ----
+
+LosePopup* BuildLosePopup(engine::GameObject* parent) {
+    engine::GameObject* root = PopupRoot(parent, "LosePopup");
+    auto* popup = root->AddComponent<LosePopup>();
+
+    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, 1400.0f});
+    engine::GameObject* card = &cardImage->gameObject();
+    popup->m_popupCard = &RectOf(card);
+
+    engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
+    popup->m_topClassicContainer = classic;
+    Ribbon(classic, "YOU LOSE", Kit::Hex(0x6B7280), Kit::Palette::White);
+    RowCaptions(classic, -250.0f);
+    ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup->m_playerScoreTexts);
+    ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup->m_enemyScoreTexts);
+    engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
+    tournament->SetActive(false);
+    popup->m_topTournamentContainer = tournament;
+
+    Kit::MakeText(card, "Offer", "So close! Watch a video to replay this match.", Kit::TextStyle::Label, Top,
+                  {0.0f, -770.0f}, {900.0f, 150.0f}, Kit::Palette::Ink);
+
+    engine::GameObject* buttons = Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 60.0f}, {960.0f, 420.0f});
+    popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
+    popup->m_RV_RetryBtn =
+        Kit::MakeButton(buttons, "RetryButton", "RETRY", Top, {0.0f, 0.0f}, Kit::ButtonStyle::Video());
+    Vantor::UI::PushButton* noThanks = Kit::MakeButton(buttons, "NoThanksButton", "NO THANKS", Bottom,
+                                                       {0.0f, 0.0f}, Kit::ButtonStyle::Secondary());
+    noThanks->gameObject().SetActive(false);
+    popup->m_noThanksBtn = noThanks;
+    return popup;
+}
+
+// ---- rating ----
+
+RatingPopup* BuildRatingPopup(engine::GameObject* parent) {
+    engine::GameObject* root = PopupRoot(parent, "RatingPopup");
+    auto* popup = root->AddComponent<RatingPopup>();
+    // The rating prompt draws its question in this popup.
+    auto* adapter = root->AddComponent<Vantor::RateBoxAlertAdapter>();
+    adapter->present = [self = engine::Ref<RatingPopup>(popup)] {
+        RatingPopup* shown = self.Get();
+        return shown != nullptr && shown->PresentPrompt();
+    };
+
+    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, 0.0f}, {1000.0f, 1040.0f});
+    engine::GameObject* card = &cardImage->gameObject();
+    popup->m_popupCard = &RectOf(card);
+
+    engine::GameObject* top = Kit::MakeRect(card, "Header", Top, {0.0f, -60.0f}, {900.0f, 280.0f});
+    popup->m_topLayout = top;
+    engine::Text* title = Kit::MakeText(top, "Title", "ENJOYING THE GAME?", Kit::TextStyle::Title, Top,
+                                        {0.0f, 0.0f}, {900.0f, 130.0f});
+    title->SetFontSize(84.0f);
+    title->SetWordWrap(false);
+    Kit::MakeText(top, "Message", "Tap a star to rate us!", Kit::TextStyle::Body, Bottom, {0.0f, 0.0f},
+                  {860.0f, 130.0f}, Kit::Palette::Ink);
+
+    engine::GameObject* layout = Kit::MakeRect(card, "RateLayout", Bottom, {0.0f, 60.0f}, {900.0f, 640.0f});
+    popup->m_rateLayout = layout;
+    engine::GameObject* stars = Kit::MakeRect(layout, "Stars", Top, {0.0f, 0.0f}, {900.0f, 180.0f});
+    for (std::size_t k = 0; k < RatingPopup::kStarCount; ++k) {
+        engine::GameObject* hit =
+            Kit::MakeRect(stars, "Star" + std::to_string(k + 1), Center,
+                          {(static_cast<float>(k) - 2.0f) * 172.0f, 0.0f}, {164.0f, 164.0f});
+        hit->SetActive(false);
+        hit->AddComponent<engine::UIImage>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});  // the touch area
+        engine::GameObject* picture = Kit::MakeStretched(hit, "Picture");
+        auto* star = picture->AddComponent<engine::UIImage>();
+        star->SetSprite(StarSprite());
+        star->SetPreserveAspect(true);
+        star->SetRaycastTarget(false);
+        star->SetColor(popup->StarEmptyColor);
+        auto* button = hit->AddComponent<Vantor::UI::PushButton>();
+        button->SetTransition(engine::Selectable::Transition::None);
+        button->m_animationTransform = &RectOf(hit);
+        button->m_bounceOnClick = true;
+        hit->SetActive(true);
+        popup->m_stars[k] = star;
+        popup->m_starButtons[k] = button;
+    }
+    popup->m_yesRateButton =
+        Kit::MakeButton(layout, "RateButton", "RATE", Center, {0.0f, -40.0f}, Kit::ButtonStyle::Main());
+    popup->m_noRateButton = Kit::MakeButton(layout, "RateCloseButton", "NOT NOW", Bottom, {0.0f, 0.0f},
+                                            Kit::ButtonStyle::Secondary());
+
+    // The in-app review requester lives beside the popup, always active.
+    Kit::MakeRect(parent, "AppReview", Center, {0.0f, 0.0f}, {0.0f, 0.0f})->AddComponent<AppReview>();
+    return popup;
+}
+
+}  // namespace Vantor::Scene::MainScene::UI

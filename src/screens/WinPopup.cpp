@@ -1,0 +1,439 @@
+#include "screens/WinPopup.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Preferences.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "flow/GameManager.h"
+#include "match/ClassicLevel.h"
+#include "match/FXManager.h"
+#include "screens/RateBox.h"
+#include "screens/RatingPopup.h"
+#include "screens/ResultScreens.h"
+#include "services/KVAnalytics.h"
+#include "services/KVRemoteConfig.h"
+#include "ui/AUIManager.h"
+#include "ui/PushButton.h"
+#include "ui/UiKit.h"
+
+namespace Vantor::Scene::MainScene::UI {
+namespace {
+
+constexpr float kOpeningSeconds = 0.35f;
+constexpr float kGaugeFillSeconds = 1.0f;
+constexpr float kGradientFadeSeconds = 0.5f;
+constexpr float kCompletePause = 0.2f;
+constexpr float kCompleteSeconds = 1.0f;
+constexpr float kButtonsSlideSeconds = 0.5f;
+constexpr float kCloseAfterCollect = 0.4f;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* go = object.Get()) go->SetActive(active);
+}
+
+template <typename T>
+void SetActive(const engine::Ref<T>& component, bool active) {
+    if (T* c = component.Get()) c->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+// ---- small rules ----
+
+WinPopup::GaugeSteps WinPopup::GaugeFor(std::int32_t levelIndex, bool tournament) {
+    GaugeSteps steps;
+    if (tournament || (levelIndex + 1) % 5 == 0) return steps;
+    const std::int32_t inBlock = ((levelIndex % 5) + 5) % 5;
+    steps.shown = true;
+    steps.fromRatio = static_cast<float>(inBlock) * 0.25f;
+    steps.toRatio = steps.fromRatio + 0.25f;
+    steps.fromPercent = inBlock * 25;
+    steps.toPercent = steps.fromPercent + 25;
+    return steps;
+}
+
+std::int64_t WinPopup::CountDownLabel(float remaining, float amount) {
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const double value = std::nearbyint(static_cast<double>(remaining) * static_cast<double>(amount));
+    return value <= 0.0 ? 0 : static_cast<std::int64_t>(value);
+}
+
+std::string WinPopup::PlainNumber(std::int64_t value) {
+    return std::to_string(value);
+}
+
+bool WinPopup::CanClick() const {
+    const engine::CanvasGroup* group = m_btnContainerCanvasGr.Get();
+    return group != nullptr && group->interactable();
+}
+
+void WinPopup::SetCanClick(bool value) {
+    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetInteractable(value);
+}
+
+// ---- creation and showing ----
+
+void WinPopup::Awake() {
+    AClosablePopup::Awake();
+    if (engine::UIImage* gradient = m_gaugeGradientRawImg.Get()) {
+        m_gradientColor = gradient->color();
+        m_gradientColor.a = 1.0f;
+    }
+    if (Vantor::UI::PushButton* b = m_VIPCollectBtn.Get())
+        m_collectClick = b->onClick.Subscribe([this] { OnClickVIPCollect(); });
+    if (Vantor::UI::PushButton* b = m_nextToItemUnlockBtn.Get())
+        m_nextClick = b->onClick.Subscribe([this] { OnClickTournamentNextBtn(); });
+    if (Vantor::UI::PushButton* b = m_VIPTournamentCollectBtn.Get())
+        m_tournamentCollectClick = b->onClick.Subscribe([this] { OnClickVIPTournamentCollect(); });
+    ApplyBagSlots();
+}
+
+void WinPopup::ApplyBagSlots() {
+    const std::int32_t bags =
+        ApplicationManager::isInitialized() ? ApplicationManager::config().game.throwCount() : 4;
+    const glm::vec4 shown{1.0f, 1.0f, 1.0f, 1.0f};
+    const glm::vec4 hidden{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const ScoreTexts* row : {&m_playerScoreTexts, &m_enemyScoreTexts, &m_tournamentPlayerScoreTexts,
+                                  &m_tournamentEnemyScoreTexts})
+        for (std::size_t n = 1; n <= 4; ++n)
+            if (engine::Text* text = (*row)[n].Get()) {
+                const bool used = static_cast<std::int32_t>(n) <= bags;
+                text->SetColor(used ? shown : hidden);
+                // The chip behind a score is the text's parent; an unused slot hides it too.
+                if (engine::GameObject* chip = text->gameObject().parent()) {
+                    if (engine::UIImage* image = chip->GetComponent<engine::UIImage>())
+                        image->SetAlpha(used ? 1.0f : 0.0f);
+                }
+            }
+}
+
+void WinPopup::OnEnable() {
+    AClosablePopup::OnEnable();
+    m_collecting = false;
+    PlayOpening();
+}
+
+void WinPopup::OnDisable() {
+    m_opening.Kill();
+    for (engine::Tween* tween : {&m_gaugeFillTween, &m_gaugeTextTween, &m_gradientTween, &m_punchTween,
+                                 &m_btnMoveTween, &m_btnFadeTween})
+        tween->Kill();
+    AClosablePopup::OnDisable();
+}
+
+void WinPopup::PlayOpening() {
+    m_opening.Kill();
+    m_opening = engine::Tweens::NewSequence(this);
+    if (engine::RectTransform* card = m_popupCard.Get())
+        m_opening.Append(Vantor::UI::Kit::PopIn(*card, kOpeningSeconds));
+    else
+        m_opening.AppendInterval(kOpeningSeconds);
+    m_opening.AppendCallback([this] { AnimateGaugeAE(); });
+}
+
+bool WinPopup::IsTournament() const {
+    const GameManager* manager = GameManager::Instance();
+    const Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
+    return level != nullptr && level->levelType() == LevelType::TournamentLevel;
+}
+
+bool WinPopup::GaugeShown() const {
+    const GameManager* manager = GameManager::Instance();
+    const std::int32_t index = manager != nullptr ? manager->CurrentLevelIndex() : -1;
+    return GaugeFor(index, IsTournament()).shown;
+}
+
+void WinPopup::Init(const std::vector<std::int32_t>& playerScores,
+                    const std::vector<std::int32_t>& enemyScores) {
+    SetCanClick(true);
+    if (Vantor::UI::AUIManager* ui = UIManager()) ShowMoneyBar(*ui, true);
+
+    if (engine::RectTransform* area = m_btnContainer.Get()) {
+        area->SetAnchoredPosition({0.0f, kButtonsHiddenOffset});
+        area->gameObject().SetActive(false);
+    }
+    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetAlpha(0.0f);
+
+    if (IsTournament()) {
+        // The tournament header and the item hand-over come with the tournament
+        // level and the item unlock popup.
+        engine::Log::Warning(
+            "WinPopup - tournament results are not available yet: showing the classic results");
+    }
+
+    SetActive(m_topClassicContainer, true);
+    SetActive(m_topTournamentContainer, false);
+    if (engine::ParticleSystem* ps = m_titlePS.Get()) ps->Restart();
+    SetScoresAndNameTxt(m_playerScoreTexts, m_enemyScoreTexts, playerScores, enemyScores);
+    SetActive(m_VIPCollectBtn, true);
+    SetActive(m_nextToItemUnlockBtn, false);
+    SetActive(m_VIPTournamentCollectBtn, false);
+    m_coinToEarn = ApplicationManager::isInitialized()
+                       ? static_cast<float>(ApplicationManager::config().game.softCurrencyGain)
+                       : 0.0f;
+    if (Vantor::UI::PushButton* collect = m_VIPCollectBtn.Get())
+        collect->SetText(PlainNumber(static_cast<std::int64_t>(m_coinToEarn * 3.0f)));
+
+    // The gauge through the current block of five levels.
+    const GameManager* manager = GameManager::Instance();
+    const GaugeSteps steps = GaugeFor(manager != nullptr ? manager->CurrentLevelIndex() : -1, IsTournament());
+    if (!steps.shown) {
+        SetActive(m_gaugeUnlockParent, false);
+        return;
+    }
+    SetActive(m_gaugeUnlockParent, true);
+    if (engine::UIImage* gradient = m_gaugeGradientRawImg.Get()) gradient->SetColor(m_gradientColor);
+    SetActive(m_completeInnerGaugeGO, false);
+    SetActive(m_gaugeTitleTexts[0], true);
+    SetActive(m_gaugeTitleTexts[1], false);
+    m_targetRatio = steps.toRatio;
+    m_gaugeTextValue = steps.fromPercent;
+    m_targetTextValue = steps.toPercent;
+    SetGaugeFill(steps.fromRatio);
+    SetGaugeLabel(m_gaugeTextValue);
+}
+
+void WinPopup::SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
+                                   const std::vector<std::int32_t>& playerScores,
+                                   const std::vector<std::int32_t>& enemyScores) {
+    auto fill = [](const ScoreTexts& texts, const std::string& name,
+                   const std::vector<std::int32_t>& scores) {
+        if (engine::Text* t = texts[0].Get()) t->SetText(name);
+        std::int64_t total = 0;
+        for (std::size_t k = 0; k < scores.size(); ++k) {
+            total += scores[k];
+            if (k + 1 < 5)
+                if (engine::Text* t = texts[k + 1].Get()) t->SetText(std::to_string(scores[k]));
+        }
+        if (engine::Text* t = texts[5].Get()) t->SetText(std::to_string(total));
+    };
+    const bool live = ApplicationManager::isInitialized();
+    fill(playerTxts, live ? ApplicationManager::datas().playerName() : std::string(), playerScores);
+    fill(enemyTxts, OpponentNameUpper(), enemyScores);
+}
+
+// ---- gauge ----
+
+void WinPopup::SetGaugeLabel(std::int32_t percent) {
+    if (engine::Text* text = m_gaugeText.Get()) text->SetText(std::to_string(percent) + "%");
+}
+
+void WinPopup::SetGaugeFill(float ratio) {
+    if (engine::RectTransform* rect = m_gaugeRect.Get())
+        rect->SetSizeDelta({ratio * 100.0f, rect->sizeDelta().y});
+}
+
+void WinPopup::AnimateGaugeAE() {
+    if (GaugeShown())
+        StartCoroutine(GaugeSequence());
+    else
+        ShowCollectBtns(0.0f);
+}
+
+engine::Coroutine WinPopup::GaugeSequence() {
+    if (engine::RectTransform* rect = m_gaugeRect.Get()) {
+        engine::Ref<engine::RectTransform> target(rect);
+        m_gaugeFillTween = engine::Tweens::Value(rect, rect->sizeDelta().x, m_targetRatio * 100.0f,
+                                                 kGaugeFillSeconds, [target](float width) {
+                                                     if (engine::RectTransform* r = target.Get())
+                                                         r->SetSizeDelta({width, r->sizeDelta().y});
+                                                 });
+    }
+    m_gaugeTextTween =
+        engine::Tweens::Value(this, static_cast<float>(m_gaugeTextValue),
+                              static_cast<float>(m_targetTextValue), kGaugeFillSeconds, [this](float value) {
+                                  m_gaugeTextValue = static_cast<std::int32_t>(std::lround(value));
+                                  SetGaugeLabel(m_gaugeTextValue);
+                              });
+    co_await engine::Seconds(kGaugeFillSeconds);
+
+    if (engine::UIImage* gradient = m_gaugeGradientRawImg.Get())
+        m_gradientTween = engine::UiTweens::Fade(*gradient, 0.0f, kGradientFadeSeconds);
+    if (m_targetRatio < 1.0f) {
+        ShowCollectBtns(0.0f);
+        co_return;
+    }
+    co_await engine::Seconds(kCompletePause);
+
+    SetActive(m_completeInnerGaugeGO, true);
+    SetActive(m_gaugeTitleTexts[0], false);
+    SetActive(m_gaugeTitleTexts[1], true);
+    if (engine::RectTransform* parent = m_gaugeUnlockParent.Get())
+        m_punchTween = engine::UiTweens::PunchScale(*parent, {0.12f, 0.12f}, 0.5f, 0, 0.3f);
+    if (engine::ParticleSystem* ps = m_unlockCompletePS.Get()) ps->Restart();
+    co_await engine::Seconds(kCompleteSeconds);
+
+    ShowCollectBtns(0.0f);
+}
+
+void WinPopup::ShowCollectBtns(float delay) {
+    engine::RectTransform* area = m_btnContainer.Get();
+    if (area == nullptr) return;
+    area->gameObject().SetActive(true);
+    m_btnMoveTween = engine::UiTweens::AnchorPosY(*area, 0.0f, kButtonsSlideSeconds).SetDelay(delay);
+    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get())
+        m_btnFadeTween = engine::UiTweens::Fade(*group, 1.0f, kButtonsSlideSeconds).SetDelay(delay);
+}
+
+// ---- collect ----
+
+void WinPopup::OnClickVIPCollect() {
+    if (!CanClick() || m_collecting) return;
+    StartCoroutine(
+        CollectSequence(m_coinToEarn * 3.0f, m_VIPCollectBtn,
+                        m_collectPSs.size() > 2 ? m_collectPSs[2] : engine::Ref<engine::ParticleSystem>()));
+}
+
+void WinPopup::OnClickVIPTournamentCollect() {
+    if (!CanClick() || m_collecting) return;
+    StartCoroutine(
+        CollectSequence(m_coinToEarn * 3.0f, m_VIPTournamentCollectBtn,
+                        m_collectPSs.size() > 2 ? m_collectPSs[2] : engine::Ref<engine::ParticleSystem>()));
+}
+
+void WinPopup::OnClickTournamentNextBtn() {
+    // The hand-over to the item unlock popup comes with the tournament level;
+    // until then the win ends here, without the item and without coins.
+    engine::Log::Warning("WinPopup - the item unlock popup is not available yet: closing the results");
+    SetActive(m_btnContainer, false);
+    Close();
+}
+
+engine::Coroutine WinPopup::CollectSequence(float amount, engine::Ref<Vantor::UI::PushButton> button,
+                                            engine::Ref<engine::ParticleSystem> effect) {
+    m_collecting = true;
+    SetCanClick(false);
+    ApplicationManager::AddSoftCurrency(static_cast<std::uint64_t>(amount > 0.0f ? amount : 0.0f));
+    if (engine::ParticleSystem* ps = effect.Get()) ps->Play();
+
+    float remaining = kCountDownSeconds;
+    while (remaining > 0.0f) {
+        co_await engine::NextFrame();
+        remaining -= engine::Time::deltaTime();
+        if (Vantor::UI::PushButton* b = button.Get())
+            b->SetText(PlainNumber(CountDownLabel(remaining, amount)));
+    }
+    if (Vantor::UI::PushButton* b = button.Get()) b->SetText("0");
+    if (engine::ParticleSystem* ps = effect.Get()) ps->Stop();
+    co_await engine::Seconds(kCloseAfterCollect);
+    Close();
+}
+
+// ---- leaving ----
+
+void WinPopup::OnClose() {
+    AClosablePopup::OnClose();
+    FadeThen(m_fadeIn, [self = engine::Ref<WinPopup>(this)] {
+        if (WinPopup* popup = self.Get()) popup->OnFadeInFinishedGetBackToMainPanel();
+    });
+}
+
+void WinPopup::OnFadeInFinishedGetBackToMainPanel() {
+    Vantor::UI::AUIManager* ui = UIManager();
+    if (ui == nullptr) {
+        engine::Log::Error("WinPopup - no UI manager to return to the main panel");
+        return;
+    }
+    GameDatas& datas = ApplicationManager::datas();
+    const auto& game = ApplicationManager::config().game;
+    const bool unlocksTournament =
+        !datas.tournamentIsUnlocked() &&
+        datas.playerRank() >= static_cast<std::uint64_t>(std::max(game.rankToUnlockTournament, 0));
+    if (!unlocksTournament) {
+        switch (Kelvo::KVRemoteConfig::GetIntValue("RateBoxNew")) {
+            case 1:
+                if (checkConditionForOpeningRateBox()) {
+                    if (RatingPopup* rating = ui->OpenPopup<RatingPopup>())
+                        rating->gameObject().SetActive(true);
+                    RateboxDesignEvent();
+                }
+                break;
+            case 0:
+                if (datas.playerRank() > 4) {
+                    RateBox::Instance().Show();
+                    RateboxDesignEvent();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    ReturnToMainPanel(*ui);
+}
+
+// ---- rating ----
+
+bool WinPopup::checkConditionForOpeningRateBox() {
+    engine::Preferences* prefs = RateBox::Instance().preferences();
+    if (prefs == nullptr) {
+        engine::Log::Warning("WinPopup - the rating prompt has no preferences store: no rating popup");
+        return false;
+    }
+    const GameDatas& datas = ApplicationManager::datas();
+    return checkConditionForOpeningRateBox(datas.playerRank(), datas.tournamentDoneCount(),
+                                           datas.rateboxShown(), *prefs);
+}
+
+bool WinPopup::checkConditionForOpeningRateBox(std::uint64_t r, std::uint64_t d, std::int32_t rateboxShown,
+                                               engine::Preferences& prefs) {
+    if (rateboxShown > 0) return false;
+    auto line = [](bool value, const char* label) {
+        engine::Log::Info(std::string(value ? "True" : "False") + " " + label);
+    };
+    line(r == 4, "4");
+    line(r == 15, "15");
+    line(r == 25, "25");
+    line(r % 25 == 0 && r > 25, "%25");
+    line(d == 1, "t1");
+    line(d == 4, "t4");
+    line(d > 4, "t4+");
+
+    const bool milestone = r == 4 || r == 15 || r == 25;
+    const std::int32_t p1 = prefs.GetInt("RateUsOnTournament1");
+    const std::int32_t p4 = prefs.GetInt("RateUsOnTournament4");
+    auto set = [&prefs](const char* key) {
+        prefs.SetInt(key, 1);
+        prefs.Save();
+    };
+    if (p1 != 0) {
+        if (p4 != 0) {
+            if (milestone) return true;
+        } else if (milestone || d == 4) {
+            set("RateUsOnTournament4");
+            return true;
+        }
+    } else {
+        if (milestone || d == 1) {
+            set("RateUsOnTournament1");
+            if (p4 == 0) set("RateUsOnTournament4");
+            return true;
+        }
+        if (p4 == 0 && d == 4) {
+            set("RateUsOnTournament4");
+            return true;
+        }
+    }
+    return r % 25 == 0 && r > 25;
+}
+
+void WinPopup::RateboxDesignEvent() {
+    const engine::Preferences* prefs = RateBox::Instance().preferences();
+    const std::int32_t shown = (prefs != nullptr ? prefs->GetInt("RateboxShownCount") : 0) + 1;
+    const std::uint64_t rank =
+        ApplicationManager::isInitialized() ? ApplicationManager::datas().playerRank() : 0;
+    Kelvo::KVAnalytics::NewDesignEvent(
+        "Rating_panel_shown_" + std::to_string(shown) + " Level_" + std::to_string(rank), 0.0f);
+}
+
+}  // namespace Vantor::Scene::MainScene::UI

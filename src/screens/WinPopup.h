@@ -1,0 +1,154 @@
+#pragma once
+// The result screen of a won match (a tie counts as a win). The match display
+// opens it through the UI manager and calls Init with both players' per-bag
+// scores, right after the game manager has recorded the win.
+//
+// It shows both rows of scores, the level gauge through the current block of
+// five levels, and the collect button labelled with the reward; collect pays
+// three times the configured win reward at once (the money bar counts up),
+// counts the label down to 0 over one second and closes. Closing (whatever
+// closes it) fades to black, may ask for a store rating, and rebuilds the
+// main panel as the root of the panel history.
+//
+// The opening animation (pop-in, then AnimateGaugeAE) starts in the enable
+// hook; the buttons slide in when the gauge is done.
+//
+// Tournament matches: the tournament header and the item hand-over need the
+// tournament level and the item unlock popup; until they exist a tournament
+// win logs it and shows the classic results.
+//
+// Editor fields are set by the builder (screens/ResultScreens.h) before the
+// creation hook runs. Main thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "ui/AClosablePopup.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class ParticleSystem;
+class Preferences;
+class RectTransform;
+class Text;
+class UIImage;
+}  // namespace engine
+
+namespace Vantor::UI {
+class PushButton;
+}
+
+namespace Vantor::Scene::MainScene::UI {
+
+class WinPopup : public Vantor::UI::AClosablePopup {
+  public:
+    using ScoreTexts = std::array<engine::Ref<engine::Text>, 6>;  // name, bags 1-4, total
+
+    // The gauge through the current block of five levels for a won level.
+    struct GaugeSteps {
+        bool shown = false;
+        float fromRatio = 0.0f, toRatio = 0.0f;  // fill before and after
+        std::int32_t fromPercent = 0, toPercent = 0;
+    };
+
+    static constexpr float kButtonsHiddenOffset = -150.0f;
+    static constexpr float kCountDownSeconds = 1.0f;
+
+    // ---- editor fields ----
+    engine::Ref<engine::RectTransform> m_btnContainer;
+    engine::Ref<engine::CanvasGroup> m_btnContainerCanvasGr;
+    engine::Ref<engine::RectTransform> m_popupCard;  // popped in by the opening animation
+    engine::Ref<engine::GameObject> m_topClassicContainer;
+    engine::Ref<engine::GameObject> m_topTournamentContainer;
+    engine::Ref<engine::ParticleSystem> m_titlePS;
+    engine::Ref<engine::ParticleSystem> m_titleTournamentPS;
+    engine::Ref<engine::UIImage> m_tournamentFedImg;
+    ScoreTexts m_playerScoreTexts, m_enemyScoreTexts;
+    ScoreTexts m_tournamentPlayerScoreTexts, m_tournamentEnemyScoreTexts;
+    engine::Ref<engine::RectTransform> m_gaugeUnlockParent;
+    engine::Ref<engine::RectTransform> m_gaugeRect;  // its width is the fill × 100
+    engine::Ref<engine::Text> m_gaugeText;
+    engine::Ref<engine::ParticleSystem> m_unlockCompletePS;
+    engine::Ref<engine::UIImage> m_gaugeGradientRawImg;
+    std::array<engine::Ref<engine::GameObject>, 2> m_gaugeTitleTexts;  // filling, complete
+    engine::Ref<engine::GameObject> m_completeInnerGaugeGO;
+    engine::Ref<Vantor::UI::PushButton> m_VIPCollectBtn;
+    engine::Ref<Vantor::UI::PushButton> m_VIPTournamentCollectBtn;
+    engine::Ref<Vantor::UI::PushButton> m_nextToItemUnlockBtn;
+    std::vector<engine::Ref<engine::ParticleSystem>> m_collectPSs;  // the collect plays entry 2
+
+    // ---- state ----
+    std::int32_t m_gaugeTextValue = 0;
+    std::int32_t m_targetTextValue = 0;
+    float m_targetRatio = 0.0f;
+    glm::vec4 m_gradientColor{1.0f};
+    float m_coinToEarn = 0.0f;
+
+    // The clickability of the button area; every collect is ignored while false.
+    bool CanClick() const;
+    void SetCanClick(bool value);
+
+    void Init(const std::vector<std::int32_t>& playerScores, const std::vector<std::int32_t>& enemyScores);
+    static void SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
+                                    const std::vector<std::int32_t>& playerScores,
+                                    const std::vector<std::int32_t>& enemyScores);
+    // Called by the opening animation once the popup has appeared.
+    void AnimateGaugeAE();
+    void ShowCollectBtns(float delay);
+
+    void OnClickVIPCollect();
+    void OnClickVIPTournamentCollect();
+    void OnClickTournamentNextBtn();
+    void OnFadeInFinishedGetBackToMainPanel();
+
+    // Whether the return to the menu asks for a rating with the game's own
+    // popup: the saved and preference state of the player (may set the two
+    // "RateUsOnTournament" preferences).
+    static bool checkConditionForOpeningRateBox();
+    static bool checkConditionForOpeningRateBox(std::uint64_t playerRank, std::uint64_t tournamentDoneCount,
+                                                std::int32_t rateboxShown, engine::Preferences& prefs);
+    // "Rating_panel_shown_<n> Level_<rank>", n = "RateboxShownCount" + 1.
+    static void RateboxDesignEvent();
+
+    // The gauge of a won level at `levelIndex` in the level list.
+    static GaugeSteps GaugeFor(std::int32_t levelIndex, bool tournament);
+    // The collect label at `remaining` (1 → 0) of the count-down: the nearest
+    // whole number of remaining × amount (halves to even), never below 0.
+    static std::int64_t CountDownLabel(float remaining, float amount);
+    static std::string PlainNumber(std::int64_t value);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    void OnClose() override;
+
+  private:
+    bool IsTournament() const;
+    bool GaugeShown() const;
+    void SetGaugeLabel(std::int32_t percent);
+    void SetGaugeFill(float ratio);
+    void PlayOpening();
+    engine::Coroutine GaugeSequence();
+    engine::Coroutine CollectSequence(float amount, engine::Ref<Vantor::UI::PushButton> button,
+                                      engine::Ref<engine::ParticleSystem> effect);
+    void ApplyBagSlots();
+
+    bool m_collecting = false;
+    engine::Subscription m_collectClick, m_tournamentCollectClick, m_nextClick;
+    engine::Subscription m_fadeIn;
+    engine::Sequence m_opening;
+    engine::Tween m_gaugeFillTween, m_gaugeTextTween, m_gradientTween, m_punchTween, m_btnMoveTween,
+        m_btnFadeTween;
+};
+
+}  // namespace Vantor::Scene::MainScene::UI

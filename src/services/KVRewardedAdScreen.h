@@ -1,0 +1,84 @@
+#pragma once
+// The local ad network's rewarded video: a full-screen placeholder drawn over
+// everything (its own canvas above every game layer) that stands in for the
+// video the player chose to watch.
+//
+// Life of one screen (one rewarded request):
+//   - it opens with a countdown (ServicesSettings::rewardedAdCountdown seconds
+//     of real time, not slowed by the game's time scale) and a progress bar;
+//     a "skip" control ("AdSkipButton") lets the player leave early;
+//   - when the countdown has run out the reward is earned: the timer makes way
+//     for the close button ("AdCloseButton"), which the player (or the
+//     headless autoplay driver) taps;
+//   - closing answers the request once: rewarded when the countdown had run
+//     out, not rewarded when it was closed early, by the skip control or by
+//     the platform back action. The mediation reports the answer on its next
+//     update. A screen destroyed without being closed (scene change) answers
+//     "not rewarded".
+// Install() makes the screen the mediation's presenter for every later
+// request (the main scene does it when it is built). Main thread only.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Kelvo {
+
+class RewardedRequest;
+
+class KVRewardedAdScreen : public engine::Component {
+  public:
+    // Above the game's canvases, the fade to black included.
+    static constexpr int kSortOrder = 30000;
+    static constexpr const char* kCloseButtonName = "AdCloseButton";
+    static constexpr const char* kSkipButtonName = "AdSkipButton";
+
+    // Every later rewarded request is shown on this screen, with the
+    // countdown of the services settings.
+    static void Install();
+    // Builds the screen for `request` as a root object of the active scene.
+    static KVRewardedAdScreen* Show(std::shared_ptr<RewardedRequest> request, float countdownSeconds);
+    // The screen on display, or null.
+    static KVRewardedAdScreen* current();
+
+    float countdownSeconds() const { return m_countdown; }
+    float remainingSeconds() const;
+    // True once the countdown has run out.
+    bool rewardEarned() const { return m_elapsed >= m_countdown; }
+    bool closed() const { return m_closed; }
+    // Answers the request (rewarded when earned) and removes the screen; only
+    // the first call counts.
+    void Close();
+
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    struct Parts {
+        engine::Ref<engine::Text> timerText;
+        engine::Ref<engine::GameObject> timer;
+        engine::Ref<engine::GameObject> closeButton;
+        engine::Ref<engine::GameObject> skipButton;
+        engine::Ref<engine::RectTransform> barFill;
+        engine::Ref<engine::Text> status;
+        float barWidth = 0.0f;
+    };
+
+    void Refresh();
+    void Answer(bool rewarded);
+
+    std::shared_ptr<RewardedRequest> m_request;
+    Parts m_parts;
+    float m_countdown = 0.0f;
+    float m_elapsed = 0.0f;
+    bool m_closed = false;
+    bool m_earnedShown = false;
+};
+
+}  // namespace Kelvo

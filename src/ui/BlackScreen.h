@@ -1,0 +1,48 @@
+#pragma once
+// A full-screen black image that fades in and out (a curtain between two
+// views). Show(t) fades it to opaque over t seconds and then calls the
+// onShowComplete listeners once (they are dropped after the call); Hide(t)
+// fades it out and hides it. A new fade replaces a running one. One black
+// screen lives at a time: a later one destroys itself. The operations are
+// static and act on that one; they do nothing when none exists. The image is
+// the first UIImage on the object or below it. Main thread only.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class GameObject;
+class UIImage;
+}  // namespace engine
+
+namespace Vantor::UI {
+
+class BlackScreen : public engine::Component {
+  public:
+    static BlackScreen* singleton() { return s_singleton; }
+    // One-shot: emptied each time the image becomes opaque.
+    static inline engine::Event<> onShowComplete;
+
+    static void Show(float fadeTime);
+    static void Hide(float fadeTime);
+
+    // A black screen on its own canvas above every screen (below the loading screen).
+    static BlackScreen* CreateAuthored(engine::GameObject* parent = nullptr);
+
+    engine::UIImage* image() const { return m_image.Get(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    engine::UIImage* FindImage();
+    void FadeTo(float alpha, float fadeTime, bool hideAtEnd);
+
+    static inline BlackScreen* s_singleton = nullptr;
+    engine::Ref<engine::UIImage> m_image;
+    engine::Tween m_fade;
+};
+
+}  // namespace Vantor::UI

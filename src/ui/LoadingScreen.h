@@ -1,0 +1,75 @@
+#pragma once
+// A full-screen overlay that survives scene changes: it can hold a splash
+// picture for at least the configured time (splashScreenDuration, whole
+// seconds) and then fade it out, or show a loading message.
+//
+// One loading screen lives at a time: a later one (a scene holding one loaded
+// again) destroys itself. The operations are static and act on that one;
+// they do nothing when none exists. Hidden → ShowSplashScreen → (after
+// HideSplashScreen and the minimum time) the two layers fade out over 0.2 s →
+// hidden again, with the loader indicator prepared. Hide() does nothing while
+// the splash is up. Game time. Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UIImage.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace Vantor::UI {
+
+class LoadingScreen : public engine::Component {
+  public:
+    static constexpr float kSplashFadeDuration = 0.2f;
+
+    static LoadingScreen* singleton() { return s_singleton; }
+
+    static void ShowSplashScreen();
+    static void HideSplashScreen();
+    static void Show(const std::string& text);
+    static void Hide();
+
+    // A loading screen with its own canvas above every screen: a black back
+    // layer, a front layer for the splash picture, a loading text and a
+    // loader indicator. The splash picture is scene data (m_splashScreen).
+    static LoadingScreen* CreateAuthored();
+
+    // Editor fields.
+    engine::Ref<engine::GameObject> m_loader;
+    engine::Ref<engine::Text> m_loadingText;
+    engine::Sprite m_splashScreen;
+    engine::Ref<engine::UIImage> m_viewPortFront;
+    engine::Ref<engine::UIImage> m_viewPortBack;
+    // Kept for a crossfade between the two layers that nothing starts yet.
+    float m_swapDelay = 1.0f;
+    float m_fadeSpeed = 1.0f;
+    std::int32_t screensCount = 0;
+    std::int32_t currenFront = 0;
+    std::int32_t currenBack = 0;
+
+    bool splashScreenActivated() const { return m_splashScreenActivated; }
+    float splashScreenApparitionTime() const { return m_splashScreenApparitionTime; }
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    // The configured minimum time of the splash (0 without an application).
+    static float SplashDuration();
+    engine::Coroutine HideSplashScreenRoutine();
+    void SetLayersActive(bool active);
+
+    static inline LoadingScreen* s_singleton = nullptr;
+    float m_splashScreenApparitionTime = 0.0f;
+    bool m_splashScreenActivated = false;
+    engine::Tween m_frontFade, m_backFade;
+};
+
+}  // namespace Vantor::UI

@@ -1,0 +1,168 @@
+// The match display drawn offscreen over a real level mid-match: both cards
+// with their markers, the turn banner and a floating score. The picture is
+// written to /tmp for a look; the checks find the cards' colours where the
+// layout puts them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawLists.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/OffscreenWindow.h"
+#include "engine/window/Screen.h"
+#include "match_ui/BannerAnimator.h"
+#include "match_ui/HudFixture.h"
+#include "match_ui/LeaveGamePopup.h"
+#include "match_ui/PlayerSumupDisplay.h"
+#include "screens/SearchingCanvas.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class HudScreenshot : public hudtest::HudTest {
+  protected:
+    void SetUp() override {
+        window = enginetest::OpenOffscreenWindow(414, 896);
+        ASSERT_NE(window, nullptr);
+        // Installed before the game builds its screens, so their pictures live in the GL store.
+        renderer = std::make_unique<engine::GlRenderer>();
+        HudTest::SetUp();
+    }
+    // The game's own headless renderer takes each frame's draw lists, so the
+    // picture is drawn once more here, with the canvases' quads of now.
+    engine::Image Draw() {
+        engine::Canvas::EmitAll(engine::DrawLists::Current().overlay);
+        renderer->RenderFrame();
+        return renderer->ReadPixels();
+    }
+    void TearDown() override {
+        game.Quit();
+        renderer.reset();
+        window.reset();
+        engine::Screen::SetSize(414, 896);
+    }
+    Rgb At(int x, int yFromTop) const {
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
+        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    engine::Image image;
+};
+
+}  // namespace
+
+TEST_F(HudScreenshot, TheCardsSitTopLeftInBlueAndTopRightInRed) {
+    datas().totalLevelDoneCount(4);
+    datas().playerName("Robin");
+    panel->ShowHUD();
+    Vantor::GameManager::Instance()->StartLoadedLevel();
+    game.Seconds(1.5);
+    Score(0, 0, 1);
+    Score(1, 0, 3);
+    Score(0, 1, Vantor::Cornbag::kScoreZeroZone);
+    Vantor::Level::SetHUDFocusAction.Invoke(0, true, 0.0f);
+    Vantor::Level::SetBagFocusAction.Invoke(0, 2);
+    Vantor::Level::SetHUDFocusAction.Invoke(1, false, 0.0f);
+    panel->m_banner.Get()->ShowBanner(false);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 bag = camera->transform().position() + camera->transform().forward() * 6.0f -
+                          camera->transform().up() * 1.2f - camera->transform().right() * 1.0f;
+    // Where the label goes: the bag's place on the screen when its score arrives.
+    const auto at = Vantor::Scene::MainScene::UI::GamePanel::WorldToCanvas(bag);
+    ASSERT_TRUE(at.has_value());
+    Score(0, 2, 1, bag);
+    game.Seconds(0.4);
+    image = Draw();
+    ASSERT_EQ(image.width, 414);
+    EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_hud.png"));
+
+    // The header bands of the two cards (a sixth of the way in, just under the level label).
+    const Rgb blue = At(60, 120);
+    const Rgb red = At(354, 120);
+    EXPECT_GT(blue.b, blue.r + 80) << blue.r << "," << blue.g << "," << blue.b;
+    EXPECT_GT(red.r, red.b + 80) << red.r << "," << red.g << "," << red.b;
+    // The player's floating score, in blue, just above where the bag shows.
+    const float toPixels = 414.0f / 1242.0f;
+    bool found = false;
+    for (int dy = 0; dy < 90 && !found; dy += 3) {
+        const Rgb label =
+            At(static_cast<int>(at->x * toPixels), 896 - static_cast<int>(at->y * toPixels) - dy);
+        found = label.b > label.r + 80 && label.b > label.g + 20;
+    }
+    EXPECT_TRUE(found) << "no blue label above the bag";
+
+    // The opponent's turn: the banner in red across the middle.
+    game.Seconds(2.0);
+    auto* banner = panel->m_banner.Get();
+    banner->ShowBanner(false);
+    game.Seconds(0.6);
+    ASSERT_TRUE(banner->isShowing());
+    image = Draw();
+    EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_hud_opponent.png"));
+    const glm::vec2 middle = engine::RectTransform::Of(banner->gameObject()).screenCenter();
+    const Rgb band = At(20, 896 - static_cast<int>(middle.y));
+    EXPECT_GT(band.r, band.b + 80) << band.r << "," << band.g << "," << band.b;
+}
+
+namespace {
+
+class MenuScreenshot : public HudScreenshot {
+  protected:
+    MenuScreenshot() { aloneOnScreen = false; }
+};
+
+}  // namespace
+
+TEST_F(MenuScreenshot, TheOpponentRevealShowsOverTheSceneOnTheMenu) {
+    SearchingCanvas* search = level->searchingCanvas.Get();
+    ASSERT_NE(search, nullptr);
+    // While it searches (the shortest search is longer than this).
+    search->gameObject().SetActive(false);
+    search->gameObject().SetActive(true);
+    game.Seconds(0.2);
+    ASSERT_FALSE(search->found());
+    EXPECT_TRUE(engine::WritePng(Draw(), "/tmp/cornhole_searching.png"));
+    game.Seconds(settings().searchDelayRnd.y + 0.2);
+    ASSERT_TRUE(search->found());
+    image = Draw();
+    EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_search.png"));
+    // The opponent card's rank badge, in red.
+    engine::GameObject* badge = search->m_oppInfoDisplay.Get()->m_rankingLvl.Get()->gameObject().parent();
+    const glm::vec2 centre = engine::RectTransform::Of(*badge).screenCenter();
+    const Rgb red = At(static_cast<int>(centre.x) - 15, 896 - static_cast<int>(centre.y));
+    EXPECT_GT(red.r, red.b + 80) << red.r << "," << red.g << "," << red.b;
+}
+
+TEST_F(MenuScreenshot, TheQuitQuestionSitsOnTheVeilWithItsTwoAnswers) {
+    auto* popup = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::LeaveGamePopup>();
+    if (!popup) popup = Vantor::Scene::MainScene::UI::BuildLeaveGamePopup(canvas);
+    popup->gameObject().SetActive(true);
+    game.Seconds(0.5);
+    image = Draw();
+    EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_leave.png"));
+    auto colourOf = [&](const char* name) {
+        engine::GameObject* box = popup->gameObject().FindChild("Box");
+        engine::GameObject* button = box ? box->FindChild(name) : nullptr;
+        EXPECT_NE(button, nullptr) << name;
+        const glm::vec2 centre = button ? engine::RectTransform::Of(*button).screenCenter() : glm::vec2(0.0f);
+        return At(static_cast<int>(centre.x) - 40, 896 - static_cast<int>(centre.y));
+    };
+    const Rgb quit = colourOf("LeaveGameAcceptButton");
+    const Rgb stay = colourOf("LeaveGameDeclineButton");
+    EXPECT_GT(quit.r, quit.g + 80) << quit.r << "," << quit.g << "," << quit.b;
+    EXPECT_GT(stay.g, stay.r + 60) << stay.r << "," << stay.g << "," << stay.b;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The real game booted headless with its main scene's screens, and the few
+// steps the result-screen tests take in it: find an object by name, tap it
+// where a finger would, open a popup.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/ApplicationManager.h"
+#include "core/GameHarness.h"
+#include "core/MainSceneManager.h"
+#include "core/MainSceneUIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/GameManager.h"
+#include "support/TestFolders.h"
+#include "ui/PushButton.h"
+
+namespace resultstest {
+
+inline engine::GameObject* FindActive(engine::GameObject* object, std::string_view name) {
+    if (object == nullptr || !object->activeInHierarchy()) return nullptr;
+    if (object->name() == name) return object;
+    for (engine::GameObject* child : object->children())
+        if (engine::GameObject* found = FindActive(child, name)) return found;
+    return nullptr;
+}
+
+class ResultsScene : public ::testing::Test {
+  protected:
+    explicit ResultsScene(std::vector<std::pair<std::string, std::string>> remote = {})
+        : game(folder.path(), std::move(remote)) {}
+
+    void SetUp() override {
+        game.Boot();
+        game.Seconds(1.0);
+        auto* manager = dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
+            Vantor::ApplicationManager::currentSceneManager());
+        ASSERT_NE(manager, nullptr);
+        sceneManager = manager;
+        ui = manager->UI();
+        ASSERT_NE(ui, nullptr);
+    }
+
+    // The button of that name, active in the UI canvas, or null.
+    Vantor::UI::PushButton* Button(std::string_view name) const {
+        engine::GameObject* object = FindActive(&ui->gameObject(), name);
+        return object != nullptr ? object->GetComponent<Vantor::UI::PushButton>() : nullptr;
+    }
+    // A finger tap on the centre of the named object (wherever it is, if it is active), then a frame.
+    bool Tap(std::string_view name) {
+        engine::GameObject* object = FindActive(&ui->gameObject(), name);
+        if (object == nullptr) return false;
+        engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
+        game.Frames(1);
+        return true;
+    }
+
+    testsupport::ScratchFolder folder;
+    coretest::GameHarness game;
+    Vantor::Scene::MainScene::MainSceneManager* sceneManager = nullptr;
+    Vantor::Scene::MainScene::UI::MainSceneUIManager* ui = nullptr;
+};
+
+}  // namespace resultstest
