@@ -79,6 +79,9 @@ engine::GameObject* AutoplayDriver::FindTappable(std::string_view name) {
     return nullptr;
 }
 
+AutoplayDriver::AutoplayDriver() = default;
+AutoplayDriver::~AutoplayDriver() = default;
+
 void AutoplayDriver::Awake() {
     m_tally = std::make_unique<MatchTally>();
     m_finished = Level::OnMatchFinished.Subscribe([this] { m_matchFinished = true; });

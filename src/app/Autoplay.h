@@ -37,13 +37,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "match/ScriptedSwiper.h"
 
 namespace engine {
 class GameObject;
-}
-
-namespace Vantor {
-class ScriptedSwiper;
 }
 
 namespace Vantor::App {
@@ -86,6 +83,9 @@ class AutoplayDriver : public engine::Component {
     const std::string& error() const { return m_error; }
     const AutoplaySummary& summary() const { return m_summary; }
     ScriptedSwiper* swiper() const { return m_swiper.Get(); }
+
+    AutoplayDriver();
+    ~AutoplayDriver() override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -24,7 +24,11 @@ void BuildInitScene(const AppEnvironment& environment) {
     // The services layer starts first: the application manager's first
     // rewarded-video check already asks it.
     engine::GameObject::Create("KelvoSDK")->AddComponent<Kelvo::KVLoadingScreen>(environment);
-    engine::GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>(environment);
+    auto* application = engine::GameObject::Create("ApplicationManager");
+    application->AddComponent<ApplicationManager>(environment);
+    // The rating prompt keeps its memory in this run's preferences store,
+    // bound for as long as the application manager lives.
+    if (environment.prefs) application->AddComponent<RateBoxHost>(*environment.prefs);
 }
 
 // The camera every level's virtual cameras drive: at the thrower's place
@@ -39,7 +43,7 @@ void BuildMainCamera() {
     camera->AddComponent<engine::CameraBrain>();
 }
 
-void BuildMainScene(const AppEnvironment& environment) {
+void BuildMainScene() {
     using Scene::MainScene::MainSceneManager;
     // Started on its own, the scene only holds its manager, which sends the
     // run through the init scene first.
@@ -61,13 +65,6 @@ void BuildMainScene(const AppEnvironment& environment) {
     manager->m_UIManager = Scene::MainScene::UI::BuildMainSceneUI();
     managerObject->SetActive(true);
 
-    // The rating prompt keeps its memory in this run's preferences store (the
-    // prompt outlives runs in tests: bind it to the live store every time).
-    RateBox& rateBox = RateBox::Instance();
-    if (environment.prefs && rateBox.preferences() != environment.prefs) {
-        if (!rateBox.isInitialized()) rateBox.Configure({0, 0.033333335, 8.0});
-        rateBox.Initialize(*environment.prefs);
-    }
     // Rewarded videos show as the full-screen ad placeholder.
     Kelvo::KVRewardedAdScreen::Install();
 }
@@ -78,7 +75,7 @@ void RegisterGameScenes(engine::Runtime& runtime, const AppEnvironment& environm
     runtime.RegisterScene(static_cast<int>(Scene::ASceneManager::Scene::InitScene), "InitScene",
                           [&environment] { BuildInitScene(environment); });
     runtime.RegisterScene(static_cast<int>(Scene::ASceneManager::Scene::MainScene), "MainScene",
-                          [&environment] { BuildMainScene(environment); });
+                          [] { BuildMainScene(); });
 }
 
 }  // namespace Vantor::Scenes

@@ -30,7 +30,6 @@
 #include "match/Level.h"
 #include "match/ScriptedSwiper.h"
 #include "support/TestFolders.h"
-#include "ui/AUIManager.h"
 
 using Vantor::ApplicationManager;
 using Vantor::App::AutoplayDriver;
@@ -131,10 +130,7 @@ class AutoplayFixture : public ::testing::Test {
         game.Boot();
         game.Frames(30);
         ASSERT_NE(Vantor::GameManager::Instance(), nullptr);
-        // The stand-ins replace the real screens.
-        for (engine::GameObject* root : game.runtime().roots())
-            if (root->GetComponentInChildren<Vantor::UI::AUIManager>()) game.runtime().Destroy(root);
-        game.Frames(1);
+        game.ClearStage();  // the stand-ins replace the real screens
         screens = std::make_unique<FakeScreens>();
         game.Frames(2);
     }

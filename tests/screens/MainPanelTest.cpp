@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "MainSceneFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "match/LevelTemplate.h"
 #include "match_ui/GamePanel.h"
 #include "screens/MainPanel.h"
 #include "ui/PushButton.h"
@@ -65,11 +68,15 @@ TEST_F(MainPanelScene, StartWorksOnlyOnceTheOpponentIsFound) {
 }
 
 TEST_F(MainPanelScene, AMoneyBonusLevelStartsOnItsOwnOneFrameAfterInit) {
-    const auto& levels = ApplicationManager::assets().levels();
-    std::int32_t bonus = -1;
-    for (std::size_t i = 0; i < levels.size() && bonus < 0; ++i)
-        if (levels[i].levelType() == Vantor::LevelType::MoneyBonusLevel) bonus = static_cast<std::int32_t>(i);
-    ASSERT_GE(bonus, 0) << "the shipped level list has a money bonus level";
+    // The shipped lists hold matches only for now: put a bonus course second.
+    const auto course = Vantor::ReadLevelTemplate(
+        nlohmann::json::parse(R"({"name": "Bonus", "levelType": "MoneyBonusLevel", "environment": "backyard",
+            "money": [{"kind": "Coin", "position": {"x": 0, "y": 1.3, "z": 4}, "value": 5}]})"),
+        "test");
+    ASSERT_TRUE(course.has_value());
+    auto& levels = ApplicationManager::assets().classicLevels;
+    const std::int32_t bonus = 1;
+    levels.insert(levels.begin() + bonus, *course);
     ApplicationManager::datas().levelProgression(bonus);
     ReturnToMenu(0.0f);
     EXPECT_EQ(ui->currentPanel(), panel);
