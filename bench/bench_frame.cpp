@@ -19,6 +19,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "RatioReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -256,31 +257,8 @@ void UiRaycastOnly(benchmark::State& state) {
 }
 BENCHMARK(UiRaycastOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each benchmark's CPU time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> cpuTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.cpuTimes.find("BareFrame");
-    for (const char* name : {"SceneFrame", "DemoFrame"}) {
-        const auto frame = reporter.cpuTimes.find(name);
-        if (bare != reporter.cpuTimes.end() && frame != reporter.cpuTimes.end() && bare->second > 0.0)
-            std::printf("%s / BareFrame CPU time: %.2f\n", name, frame->second / bare->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithRatios(argc, argv, "BareFrame", {"SceneFrame", "DemoFrame"});
 }
