@@ -61,17 +61,12 @@ engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& 
 
 engine::RectTransform& Rect(engine::GameObject* parent, std::string name, glm::vec2 anchor,
                             glm::vec2 position, glm::vec2 size) {
-    auto* object = engine::GameObject::Create(std::move(name), parent);
-    engine::RectTransform& rect = engine::RectTransform::Of(*object);
-    rect.Place(anchor, position, size);
-    return rect;
+    return engine::RectTransform::Of(
+        *Vantor::UI::Kit::MakeRect(parent, std::move(name), anchor, position, size));
 }
 
 engine::RectTransform& Fill(engine::GameObject* parent, std::string name) {
-    auto* object = engine::GameObject::Create(std::move(name), parent);
-    engine::RectTransform& rect = engine::RectTransform::Of(*object);
-    rect.Stretch();
-    return rect;
+    return engine::RectTransform::Of(*Vantor::UI::Kit::MakeStretched(parent, std::move(name)));
 }
 
 engine::Text* Label(engine::GameObject& object, const std::string& text, const char* font, float size,
@@ -87,14 +82,7 @@ engine::Text* Label(engine::GameObject& object, const std::string& text, const c
 }
 
 engine::UIImage* Rounded(engine::GameObject& object, float radius, const glm::vec4& color, bool shadow) {
-    engine::RoundedRectStyle style;
-    style.radius = radius;
-    style.shadow = shadow;
-    auto* image = object.AddComponent<engine::UIImage>();
-    image->SetSprite(engine::RoundedRect::Make(style));
-    image->SetType(engine::UIImage::Type::Sliced);
-    image->SetColor(color);
-    return image;
+    return Vantor::UI::Kit::AddRounded(object, color, radius, shadow);
 }
 
 engine::UIImage* Disc(engine::GameObject& object, const glm::vec4& color) {

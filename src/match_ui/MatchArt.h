@@ -39,6 +39,7 @@ inline constexpr float kTitleSize = Vantor::UI::Kit::Size::Title;
 inline constexpr float kLabelSize = Vantor::UI::Kit::Size::Label;
 inline constexpr float kSmallSize = Vantor::UI::Kit::Size::Small;
 
+// The kit's builders in the argument order of the match screens.
 // A child object with a RectTransform placed at `anchor` (pivot there too).
 engine::RectTransform& Rect(engine::GameObject* parent, std::string name, glm::vec2 anchor,
                             glm::vec2 position, glm::vec2 size);

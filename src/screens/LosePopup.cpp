@@ -29,20 +29,7 @@ void SetActive(const engine::Ref<T>& component, bool active) {
     if (T* c = component.Get()) c->gameObject().SetActive(active);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
-
 }  // namespace
-
-bool LosePopup::CanClick() const {
-    const engine::CanvasGroup* group = m_btnContainerCanvasGr.Get();
-    return group != nullptr && group->interactable();
-}
-
-void LosePopup::SetCanClick(bool value) {
-    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetInteractable(value);
-}
 
 // ---- creation and showing ----
 
@@ -52,19 +39,7 @@ void LosePopup::Awake() {
         m_retryClick = b->onClick.Subscribe([this] { OnClickRVRetry(); });
     if (Vantor::UI::PushButton* b = m_noThanksBtn.Get())
         m_noThanksClick = b->onClick.Subscribe([this] { OnClickNoThanks(); });
-
-    const std::int32_t bags =
-        ApplicationManager::isInitialized() ? ApplicationManager::config().game.throwCount() : 4;
-    for (const ScoreTexts* row : {&m_playerScoreTexts, &m_enemyScoreTexts, &m_tournamentPlayerScoreTexts,
-                                  &m_tournamentEnemyScoreTexts})
-        for (std::size_t n = 1; n <= 4; ++n)
-            if (engine::Text* text = (*row)[n].Get()) {
-                const bool used = static_cast<std::int32_t>(n) <= bags;
-                text->SetColor(used ? glm::vec4(1.0f) : glm::vec4(0.0f));
-                if (engine::GameObject* chip = text->gameObject().parent())
-                    if (engine::UIImage* image = chip->GetComponent<engine::UIImage>())
-                        image->SetAlpha(used ? 1.0f : 0.0f);
-            }
+    ApplyBagSlots();
 }
 
 void LosePopup::OnEnable() {
@@ -84,12 +59,6 @@ void LosePopup::OnDisable() {
     AClosablePopup::OnDisable();
 }
 
-bool LosePopup::IsTournament() const {
-    const GameManager* manager = GameManager::Instance();
-    const Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
-    return level != nullptr && level->levelType() == LevelType::TournamentLevel;
-}
-
 void LosePopup::Init(const std::vector<std::int32_t>& playerScores,
                      const std::vector<std::int32_t>& enemyScores) {
     SetActive(m_noThanksBtn, false);
@@ -97,20 +66,9 @@ void LosePopup::Init(const std::vector<std::int32_t>& playerScores,
     SetCanClick(true);
     m_leaving = false;
 
-    if (IsTournament())
-        engine::Log::Warning(
-            "LosePopup - tournament results are not available yet: showing the classic results");
-    SetScoresAndNameTxt(m_playerScoreTexts, m_enemyScoreTexts, playerScores, enemyScores);
-    SetActive(m_topClassicContainer, true);
-    SetActive(m_topTournamentContainer, false);
+    ShowClassicScores("LosePopup", playerScores, enemyScores);
 
     StartCoroutine(NoThanksDelay());
-}
-
-void LosePopup::SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
-                                    const std::vector<std::int32_t>& playerScores,
-                                    const std::vector<std::int32_t>& enemyScores) {
-    WinPopup::SetScoresAndNameTxt(playerTxts, enemyTxts, playerScores, enemyScores);
 }
 
 engine::Coroutine LosePopup::NoThanksDelay() {

@@ -22,7 +22,6 @@
 //
 // Editor fields are set by the builder (screens/ResultScreens.h) before the
 // creation hook runs. Main thread only.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,16 +32,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "ui/AClosablePopup.h"
+#include "screens/ResultPopup.h"
 
 namespace engine {
-class CanvasGroup;
-class GameObject;
 class ParticleSystem;
-class RectTransform;
-class Text;
-class UIImage;
-}  // namespace engine
+}
 
 namespace Vantor::UI {
 class PushButton;
@@ -50,9 +44,8 @@ class PushButton;
 
 namespace Vantor::Scene::MainScene::UI {
 
-class LosePopup : public Vantor::UI::AClosablePopup {
+class LosePopup : public ResultPopup {
   public:
-    using ScoreTexts = std::array<engine::Ref<engine::Text>, 6>;  // name, bags 1-4, total
     using RewardedVideoEvent = AdsManagement::RewardedVideoEvent;
     // Asks for a rewarded video: (result callback, placement) → whether a request started.
     using RewardedVideoRequest =
@@ -62,15 +55,8 @@ class LosePopup : public Vantor::UI::AClosablePopup {
     static constexpr float kNoThanksFirstDelay = 1.5f;
     static constexpr float kLeaveDelay = 0.4f;
 
-    // ---- editor fields ----
-    engine::Ref<engine::RectTransform> m_popupCard;  // popped in when shown
-    engine::Ref<engine::GameObject> m_topClassicContainer;
-    engine::Ref<engine::GameObject> m_topTournamentContainer;
-    engine::Ref<engine::UIImage> m_tournamentFedImg;
-    ScoreTexts m_playerScoreTexts, m_enemyScoreTexts;
-    ScoreTexts m_tournamentPlayerScoreTexts, m_tournamentEnemyScoreTexts;
+    // ---- editor fields (and those of ResultPopup) ----
     engine::Ref<engine::ParticleSystem> m_collectPS;
-    engine::Ref<engine::CanvasGroup> m_btnContainerCanvasGr;
     engine::Ref<Vantor::UI::PushButton> m_normalCollectBtn;  // may be empty
     engine::Ref<Vantor::UI::PushButton> m_RV_RetryBtn;
     engine::Ref<Vantor::UI::PushButton> m_noThanksBtn;
@@ -80,17 +66,12 @@ class LosePopup : public Vantor::UI::AClosablePopup {
     // ---- state ----
     bool m_retry = false;
 
-    bool CanClick() const;
-    void SetCanClick(bool value);
     // True from an accepted video request until its result (or until the popup is left).
     bool isVideoPending() const { return m_videoPending; }
     // True once the no-thanks press was taken, until the popup is shown again.
     bool isLeaving() const { return m_leaving; }
 
     void Init(const std::vector<std::int32_t>& playerScores, const std::vector<std::int32_t>& enemyScores);
-    static void SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
-                                    const std::vector<std::int32_t>& playerScores,
-                                    const std::vector<std::int32_t>& enemyScores);
 
     void OnClickRVRetry();
     void OnClickNoThanks();
@@ -108,7 +89,6 @@ class LosePopup : public Vantor::UI::AClosablePopup {
     void OnClose() override;
 
   private:
-    bool IsTournament() const;
     engine::Coroutine NoThanksDelay();
     engine::Coroutine LeaveAfterDelay();
     engine::Coroutine CollectSequence();

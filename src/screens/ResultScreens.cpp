@@ -26,6 +26,7 @@
 #include "screens/MoneyTopCanvas.h"
 #include "screens/RateBox.h"
 #include "screens/RatingPopup.h"
+#include "screens/ResultPopup.h"
 #include "screens/WinPopup.h"
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
@@ -272,6 +273,32 @@ void RowCaptions(engine::GameObject* card, float y) {
                   muted, engine::TextAnchor::MiddleRight);
 }
 
+struct ResultCard {
+    engine::GameObject* card;
+    engine::GameObject* ribbon;
+};
+
+// The card of a result popup, `height` tall, with its headers: the classic
+// one (the ribbon titled `title`, the captions and both score rows) and the
+// tournament one, empty and hidden for now.
+ResultCard MakeResultCard(engine::GameObject* root, ResultPopup& popup, float height, const char* title,
+                          const glm::vec4& ribbonColor) {
+    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, height});
+    engine::GameObject* card = &cardImage->gameObject();
+    popup.m_popupCard = &RectOf(card);
+
+    engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
+    popup.m_topClassicContainer = classic;
+    engine::GameObject* ribbon = Ribbon(classic, title, ribbonColor, Kit::Palette::White);
+    RowCaptions(classic, -250.0f);
+    ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup.m_playerScoreTexts);
+    ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup.m_enemyScoreTexts);
+    engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
+    tournament->SetActive(false);
+    popup.m_topTournamentContainer = tournament;
+    return {card, ribbon};
+}
+
 }  // namespace
 
 // ---- shared steps ----
@@ -313,21 +340,10 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     engine::GameObject* root = PopupRoot(parent, "WinPopup");
     auto* popup = root->AddComponent<WinPopup>();
 
-    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, 1560.0f});
-    engine::GameObject* card = &cardImage->gameObject();
-    popup->m_popupCard = &RectOf(card);
-
-    // Header: the classic one (ribbon, sparkles, rows); the tournament one stays empty for now.
-    engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
-    popup->m_topClassicContainer = classic;
-    engine::GameObject* ribbon = Ribbon(classic, "YOU WIN", Kit::Palette::Gold, Kit::Palette::White);
-    popup->m_titlePS = TitleSparkles(ribbon);
-    RowCaptions(classic, -250.0f);
-    ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup->m_playerScoreTexts);
-    ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup->m_enemyScoreTexts);
-    engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
-    tournament->SetActive(false);
-    popup->m_topTournamentContainer = tournament;
+    // Header: the classic one (ribbon with sparkles, rows); the tournament one stays empty for now.
+    const ResultCard result = MakeResultCard(root, *popup, 1560.0f, "YOU WIN", Kit::Palette::Gold);
+    engine::GameObject* card = result.card;
+    popup->m_titlePS = TitleSparkles(result.ribbon);
 
     // The level gauge: titles, a bar whose fill is 0..100 units wide inside a
     // strip scaled to the bar, the shine over the fill, the completed look and
@@ -393,19 +409,7 @@ LosePopup* BuildLosePopup(engine::GameObject* parent) {
     engine::GameObject* root = PopupRoot(parent, "LosePopup");
     auto* popup = root->AddComponent<LosePopup>();
 
-    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, 1400.0f});
-    engine::GameObject* card = &cardImage->gameObject();
-    popup->m_popupCard = &RectOf(card);
-
-    engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
-    popup->m_topClassicContainer = classic;
-    Ribbon(classic, "YOU LOSE", Kit::Hex(0x6B7280), Kit::Palette::White);
-    RowCaptions(classic, -250.0f);
-    ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup->m_playerScoreTexts);
-    ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup->m_enemyScoreTexts);
-    engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
-    tournament->SetActive(false);
-    popup->m_topTournamentContainer = tournament;
+    engine::GameObject* card = MakeResultCard(root, *popup, 1400.0f, "YOU LOSE", Kit::Hex(0x6B7280)).card;
 
     Kit::MakeText(card, "Offer", "So close! Watch a video to replay this match.", Kit::TextStyle::Label, Top,
                   {0.0f, -770.0f}, {900.0f, 150.0f}, Kit::Palette::Ink);

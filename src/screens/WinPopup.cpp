@@ -73,15 +73,6 @@ std::string WinPopup::PlainNumber(std::int64_t value) {
     return std::to_string(value);
 }
 
-bool WinPopup::CanClick() const {
-    const engine::CanvasGroup* group = m_btnContainerCanvasGr.Get();
-    return group != nullptr && group->interactable();
-}
-
-void WinPopup::SetCanClick(bool value) {
-    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetInteractable(value);
-}
-
 // ---- creation and showing ----
 
 void WinPopup::Awake() {
@@ -97,25 +88,6 @@ void WinPopup::Awake() {
     if (Vantor::UI::PushButton* b = m_VIPTournamentCollectBtn.Get())
         m_tournamentCollectClick = b->onClick.Subscribe([this] { OnClickVIPTournamentCollect(); });
     ApplyBagSlots();
-}
-
-void WinPopup::ApplyBagSlots() {
-    const std::int32_t bags =
-        ApplicationManager::isInitialized() ? ApplicationManager::config().game.throwCount() : 4;
-    const glm::vec4 shown{1.0f, 1.0f, 1.0f, 1.0f};
-    const glm::vec4 hidden{0.0f, 0.0f, 0.0f, 0.0f};
-    for (const ScoreTexts* row : {&m_playerScoreTexts, &m_enemyScoreTexts, &m_tournamentPlayerScoreTexts,
-                                  &m_tournamentEnemyScoreTexts})
-        for (std::size_t n = 1; n <= 4; ++n)
-            if (engine::Text* text = (*row)[n].Get()) {
-                const bool used = static_cast<std::int32_t>(n) <= bags;
-                text->SetColor(used ? shown : hidden);
-                // The chip behind a score is the text's parent; an unused slot hides it too.
-                if (engine::GameObject* chip = text->gameObject().parent()) {
-                    if (engine::UIImage* image = chip->GetComponent<engine::UIImage>())
-                        image->SetAlpha(used ? 1.0f : 0.0f);
-                }
-            }
 }
 
 void WinPopup::OnEnable() {
@@ -142,12 +114,6 @@ void WinPopup::PlayOpening() {
     m_opening.AppendCallback([this] { AnimateGaugeAE(); });
 }
 
-bool WinPopup::IsTournament() const {
-    const GameManager* manager = GameManager::Instance();
-    const Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
-    return level != nullptr && level->levelType() == LevelType::TournamentLevel;
-}
-
 bool WinPopup::GaugeShown() const {
     const GameManager* manager = GameManager::Instance();
     const std::int32_t index = manager != nullptr ? manager->CurrentLevelIndex() : -1;
@@ -165,17 +131,10 @@ void WinPopup::Init(const std::vector<std::int32_t>& playerScores,
     }
     if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetAlpha(0.0f);
 
-    if (IsTournament()) {
-        // The tournament header and the item hand-over come with the tournament
-        // level and the item unlock popup.
-        engine::Log::Warning(
-            "WinPopup - tournament results are not available yet: showing the classic results");
-    }
-
-    SetActive(m_topClassicContainer, true);
-    SetActive(m_topTournamentContainer, false);
+    // The tournament header and the item hand-over come with the tournament
+    // level and the item unlock popup.
+    ShowClassicScores("WinPopup", playerScores, enemyScores);
     if (engine::ParticleSystem* ps = m_titlePS.Get()) ps->Restart();
-    SetScoresAndNameTxt(m_playerScoreTexts, m_enemyScoreTexts, playerScores, enemyScores);
     SetActive(m_VIPCollectBtn, true);
     SetActive(m_nextToItemUnlockBtn, false);
     SetActive(m_VIPTournamentCollectBtn, false);
@@ -202,25 +161,6 @@ void WinPopup::Init(const std::vector<std::int32_t>& playerScores,
     m_targetTextValue = steps.toPercent;
     SetGaugeFill(steps.fromRatio);
     SetGaugeLabel(m_gaugeTextValue);
-}
-
-void WinPopup::SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
-                                   const std::vector<std::int32_t>& playerScores,
-                                   const std::vector<std::int32_t>& enemyScores) {
-    auto fill = [](const ScoreTexts& texts, const std::string& name,
-                   const std::vector<std::int32_t>& scores) {
-        if (engine::Text* t = texts[0].Get()) t->SetText(name);
-        std::int64_t total = 0;
-        for (std::size_t k = 0; k < scores.size(); ++k) {
-            total += scores[k];
-            if (k + 1 < 5)
-                if (engine::Text* t = texts[k + 1].Get()) t->SetText(std::to_string(scores[k]));
-        }
-        if (engine::Text* t = texts[5].Get()) t->SetText(std::to_string(total));
-    };
-    const bool live = ApplicationManager::isInitialized();
-    fill(playerTxts, live ? ApplicationManager::datas().playerName() : std::string(), playerScores);
-    fill(enemyTxts, OpponentNameUpper(), enemyScores);
 }
 
 // ---- gauge ----

@@ -30,10 +30,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "ui/AClosablePopup.h"
+#include "screens/ResultPopup.h"
 
 namespace engine {
-class CanvasGroup;
 class GameObject;
 class ParticleSystem;
 class Preferences;
@@ -48,10 +47,8 @@ class PushButton;
 
 namespace Vantor::Scene::MainScene::UI {
 
-class WinPopup : public Vantor::UI::AClosablePopup {
+class WinPopup : public ResultPopup {
   public:
-    using ScoreTexts = std::array<engine::Ref<engine::Text>, 6>;  // name, bags 1-4, total
-
     // The gauge through the current block of five levels for a won level.
     struct GaugeSteps {
         bool shown = false;
@@ -62,17 +59,10 @@ class WinPopup : public Vantor::UI::AClosablePopup {
     static constexpr float kButtonsHiddenOffset = -150.0f;
     static constexpr float kCountDownSeconds = 1.0f;
 
-    // ---- editor fields ----
+    // ---- editor fields (and those of ResultPopup; the card pops in by the opening animation) ----
     engine::Ref<engine::RectTransform> m_btnContainer;
-    engine::Ref<engine::CanvasGroup> m_btnContainerCanvasGr;
-    engine::Ref<engine::RectTransform> m_popupCard;  // popped in by the opening animation
-    engine::Ref<engine::GameObject> m_topClassicContainer;
-    engine::Ref<engine::GameObject> m_topTournamentContainer;
     engine::Ref<engine::ParticleSystem> m_titlePS;
     engine::Ref<engine::ParticleSystem> m_titleTournamentPS;
-    engine::Ref<engine::UIImage> m_tournamentFedImg;
-    ScoreTexts m_playerScoreTexts, m_enemyScoreTexts;
-    ScoreTexts m_tournamentPlayerScoreTexts, m_tournamentEnemyScoreTexts;
     engine::Ref<engine::RectTransform> m_gaugeUnlockParent;
     engine::Ref<engine::RectTransform> m_gaugeRect;  // its width is the fill × 100
     engine::Ref<engine::Text> m_gaugeText;
@@ -92,14 +82,7 @@ class WinPopup : public Vantor::UI::AClosablePopup {
     glm::vec4 m_gradientColor{1.0f};
     float m_coinToEarn = 0.0f;
 
-    // The clickability of the button area; every collect is ignored while false.
-    bool CanClick() const;
-    void SetCanClick(bool value);
-
     void Init(const std::vector<std::int32_t>& playerScores, const std::vector<std::int32_t>& enemyScores);
-    static void SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
-                                    const std::vector<std::int32_t>& playerScores,
-                                    const std::vector<std::int32_t>& enemyScores);
     // Called by the opening animation once the popup has appeared.
     void AnimateGaugeAE();
     void ShowCollectBtns(float delay);
@@ -133,7 +116,6 @@ class WinPopup : public Vantor::UI::AClosablePopup {
     void OnClose() override;
 
   private:
-    bool IsTournament() const;
     bool GaugeShown() const;
     void SetGaugeLabel(std::int32_t percent);
     void SetGaugeFill(float ratio);
@@ -141,7 +123,6 @@ class WinPopup : public Vantor::UI::AClosablePopup {
     engine::Coroutine GaugeSequence();
     engine::Coroutine CollectSequence(float amount, engine::Ref<Vantor::UI::PushButton> button,
                                       engine::Ref<engine::ParticleSystem> effect);
-    void ApplyBagSlots();
 
     bool m_collecting = false;
     engine::Subscription m_collectClick, m_tournamentCollectClick, m_nextClick;

@@ -66,11 +66,6 @@ void Camera3DResizer::Awake() {
     OnScreenSizeChanged();
 }
 
-void Camera3DResizer::SetFOV(float fieldOfView) {
-    targetFieldOfView = fieldOfView;
-    m_lensChanged = true;
-}
-
 void Camera3DResizer::ApplyLens(float lens) {
     if (engine::Camera* c = camera.Get()) c->fieldOfView = lens;
 }
@@ -101,11 +96,6 @@ void VCamera3DResizer::Awake() {
         camera = gameObject().GetComponent<engine::VirtualCamera>();
         if (camera) targetFieldOfView = camera->fieldOfView;
     }
-}
-
-void VCamera3DResizer::SetFOV(float fieldOfView) {
-    targetFieldOfView = fieldOfView;
-    m_lensChanged = true;
 }
 
 void VCamera3DResizer::ApplyLens(float lens) {

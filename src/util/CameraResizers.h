@@ -73,52 +73,60 @@ class ACameraResizer : public engine::Component {
     glm::vec4 m_viewport{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
+// A fitter whose lens is a camera's field of view: the designed one is
+// targetFieldOfView, changed by SetFOV (fitted again at the next frame) and
+// given back to the camera when the fitter is destroyed.
+class AFieldOfViewResizer : public ACameraResizer {
+  public:
+    float targetFieldOfView = 60.0f;
+
+    void SetFOV(float fieldOfView) {
+        targetFieldOfView = fieldOfView;
+        m_lensChanged = true;
+    }
+    float GetFOV() const { return targetFieldOfView; }
+
+    void OnDestroy() override { RestoreLens(); }
+
+  protected:
+    float TargetLens() const override { return targetFieldOfView; }
+};
+
 // Fits the field of view of an engine camera on the same object.
-class Camera3DResizer : public ACameraResizer {
+class Camera3DResizer : public AFieldOfViewResizer {
   public:
     enum class ResizeMode { None = 0, Crop = 1, Zoom = 2 };
 
-    float targetFieldOfView = 60.0f;
     ResizeMode largestResizeMode = ResizeMode::None;
     ResizeMode narrowResizeMode = ResizeMode::None;
     // Found on the same object on creation, which also takes its field of view as the target.
     engine::Ref<engine::Camera> camera;
 
-    void SetFOV(float fieldOfView);
-    float GetFOV() const { return targetFieldOfView; }
-
     void Awake() override;
-    void OnDestroy() override { RestoreLens(); }
 
   protected:
-    float TargetLens() const override { return targetFieldOfView; }
     void ApplyLens(float lens) override;
     CameraFit::Mode LargestMode() const override;
     CameraFit::Mode NarrowMode() const override;
 };
 
 // Fits the lens of a virtual camera on the same object; virtual cameras only zoom.
-class VCamera3DResizer : public ACameraResizer {
+class VCamera3DResizer : public AFieldOfViewResizer {
   public:
     enum class ResizeMode { None = 0, Zoom = 1 };
 
     VCamera3DResizer() { targetAspectRatio = {1242.0f, 2208.0f}; }
 
-    float targetFieldOfView = 60.0f;
     ResizeMode largestResizeMode = ResizeMode::None;
     ResizeMode narrowResizeMode = ResizeMode::Zoom;
+    // Found on the same object on creation, which also takes its field of view as the target.
     engine::Ref<engine::VirtualCamera> camera;
-
-    void SetFOV(float fieldOfView);
-    float GetFOV() const { return targetFieldOfView; }
 
     void Awake() override;
     // The first fit waits for the first frame.
     void Start() override { OnScreenSizeChanged(); }
-    void OnDestroy() override { RestoreLens(); }
 
   protected:
-    float TargetLens() const override { return targetFieldOfView; }
     void ApplyLens(float lens) override;
     CameraFit::Mode LargestMode() const override;
     CameraFit::Mode NarrowMode() const override;

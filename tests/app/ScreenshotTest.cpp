@@ -9,18 +9,13 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/PngFile.h"
+#include "support/Screenshots.h"
 #include "support/TestFolders.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const engine::Image& image, int x, int y) {  // y from the top, as in the file
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
-    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-}
+using testsupport::Rgb;
+constexpr auto At = testsupport::PixelFromTop;  // y from the top, as in the file
 
 }  // namespace
 
@@ -58,8 +53,7 @@ TEST(Screenshot, DemoSceneShowsItsPartsInTheirPlaces) {
     };
     for (const Probe& p : probes) {
         const Rgb c = At(image, p.x, p.y);
-        EXPECT_TRUE(p.matches(c)) << p.what << " at " << p.x << "," << p.y << " is " << c.r << "," << c.g
-                                  << "," << c.b;
+        EXPECT_TRUE(p.matches(c)) << p.what << " at " << p.x << "," << p.y << " is " << c;
     }
 
     // The label: white letters in the band under the top margin.

@@ -56,11 +56,14 @@ class GameHarness {
     void Boot(int frames = 5, int firstScene = 0) {
         m_runtime = std::make_unique<engine::Runtime>();
         m_input = engine::Input::AttachTo(*m_runtime);
-        m_renderer.Attach(*m_runtime);
+        m_drawing->Attach(*m_runtime);
         Vantor::Scenes::RegisterGameScenes(*m_runtime, m_environment);
         m_runtime->LoadSceneNow(firstScene);
         Frames(frames);
     }
+    // Draws with `renderer` (a GL renderer, for pictures) instead of the
+    // headless pass; before Boot, and `renderer` outlives the harness's runtime.
+    void DrawWith(engine::Renderer& renderer) { m_drawing = &renderer; }
     void Frames(int count) { m_runtime->RunFrames(static_cast<std::uint64_t>(count)); }
     // Leaves the main scene without its screens and without the level the
     // menu loaded behind it, for tests that build their own lane or level.
@@ -89,6 +92,7 @@ class GameHarness {
     Vantor::AppEnvironment m_environment;
     std::unique_ptr<engine::Runtime> m_runtime;
     engine::NullRenderer m_renderer;  // the headless draw pass, as the program has it
+    engine::Renderer* m_drawing = &m_renderer;
     engine::Subscription m_input;
 };
 

@@ -14,28 +14,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/PngFile.h"
-#include "engine/window/OffscreenWindow.h"
-#include "engine/window/Screen.h"
 #include "match/BoardBuilder.h"
 #include "match/Environments.h"
+#include "support/Screenshots.h"
 
 namespace {
 
 using namespace Vantor;
 
-struct Rgb {
-    int r, g, b;
-};
-
-std::string Text(Rgb c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-int Channel(float v) {
-    return static_cast<int>(v * 255.0f + 0.5f);
-}
+using testsupport::Channel;
+using testsupport::Rgb;
 
 enum class Ground { Grass, Sand };
 
@@ -47,16 +35,9 @@ struct Case {
 class EnvironmentScreenshot : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);
-        ASSERT_NE(window, nullptr);
-        renderer = std::make_unique<engine::GlRenderer>();
-        renderer->Attach(runtime);
+        ASSERT_TRUE(gl.open());
+        gl.renderer().Attach(runtime);
         ASSERT_TRUE(assets.LoadLevelsFromFile(std::filesystem::path(CORNHOLE_CONTENT_DIR) / "levels.json"));
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        engine::Screen::SetSize(414, 896);
     }
 
     // The first shipped classic level played in that environment.
@@ -66,15 +47,10 @@ class EnvironmentScreenshot : public ::testing::TestWithParam<Case> {
         return nullptr;
     }
 
-    Rgb At(int x, int yFromTop) const {
-        const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    }
+    Rgb At(int x, int yFromTop) const { return testsupport::PixelFromTop(image, x, yFromTop); }
     // Where a world point shows, in pixels from the top-left.
     glm::ivec2 PixelOf(const glm::vec3& world) const {
-        const engine::SceneFrame& f = renderer->lastFrame();
+        const engine::SceneFrame& f = gl.renderer().lastFrame();
         const glm::vec3 ndc = engine::Project(f.viewProjection, world).ndc;
         const int x =
             f.viewport.x + static_cast<int>((ndc.x + 1.0f) * 0.5f * static_cast<float>(f.viewport.width));
@@ -84,8 +60,7 @@ class EnvironmentScreenshot : public ::testing::TestWithParam<Case> {
     }
 
     engine::Runtime runtime;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    testsupport::OffscreenGl gl;
     GameAssets assets;
     engine::Image image;
 };
@@ -105,12 +80,9 @@ TEST_P(EnvironmentScreenshot, ShowsSkyGroundAndBoardInTheirPlaces) {
     cameraObject->transform().SetPosition(nodes.throwerView.Get()->transform().position());
     cameraObject->transform().SetRotation(nodes.throwerView.Get()->transform().rotation());
 
-    runtime.Frame(1.0 / 60.0);
-    image = renderer->ReadPixels();
+    image = gl.Shoot(runtime, "cornhole_environment_" + std::string(ToString(c.environment)));
     ASSERT_EQ(image.width, 414);
     ASSERT_EQ(image.height, 896);
-    const std::string png = "/tmp/cornhole_environment_" + std::string(ToString(c.environment)) + ".png";
-    EXPECT_TRUE(engine::WritePng(image, png));
 
     // The sky at the top: every channel between the level's top and horizon colours.
     const SkyBoxMaterial& sky = level->m_skyBoxMaterial;
@@ -123,19 +95,19 @@ TEST_P(EnvironmentScreenshot, ShowsSkyGroundAndBoardInTheirPlaces) {
                           std::max(Channel(sky.topColor.b), Channel(sky.horizonColor.b))};
     const int channels[3] = {top.r, top.g, top.b};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(channels[i], lows[i] - 6) << "sky " << Text(top);
-        EXPECT_LE(channels[i], highs[i] + 6) << "sky " << Text(top);
+        EXPECT_GE(channels[i], lows[i] - 6) << "sky " << top;
+        EXPECT_LE(channels[i], highs[i] + 6) << "sky " << top;
     }
 
     // The ground under the thrower's feet.
     const Rgb ground = At(207, 880);
     if (c.ground == Ground::Grass) {
-        EXPECT_GT(ground.g, ground.r + 25) << "grass " << Text(ground);
-        EXPECT_GT(ground.g, ground.b + 25) << "grass " << Text(ground);
+        EXPECT_GT(ground.g, ground.r + 25) << "grass " << ground;
+        EXPECT_GT(ground.g, ground.b + 25) << "grass " << ground;
     } else {
-        EXPECT_GT(ground.r, 170) << "sand " << Text(ground);
-        EXPECT_GE(ground.r, ground.g) << "sand " << Text(ground);
-        EXPECT_GT(ground.g, ground.b + 25) << "sand " << Text(ground);
+        EXPECT_GT(ground.r, 170) << "sand " << ground;
+        EXPECT_GE(ground.r, ground.g) << "sand " << ground;
+        EXPECT_GT(ground.g, ground.b + 25) << "sand " << ground;
     }
 
     // The board's face, a third of the way down, in its wood colour.
@@ -147,13 +119,13 @@ TEST_P(EnvironmentScreenshot, ShowsSkyGroundAndBoardInTheirPlaces) {
     EXPECT_LT(p.y, image.height * 42 / 100) << "board too low on the screen";
     EXPECT_NEAR(p.x, 207, 3);
     const Rgb wood = At(p.x, p.y);
-    EXPECT_GT(wood.r, wood.g + 15) << "board " << Text(wood);
-    EXPECT_GT(wood.g, wood.b + 15) << "board " << Text(wood);
-    EXPECT_GT(wood.r, 110) << "board " << Text(wood);
+    EXPECT_GT(wood.r, wood.g + 15) << "board " << wood;
+    EXPECT_GT(wood.g, wood.b + 15) << "board " << wood;
+    EXPECT_GT(wood.r, 110) << "board " << wood;
     // The board stands out from the ground just in front of it.
     const Rgb before = At(p.x, std::min(image.height - 1, PixelOf(anchor + glm::vec3(0, 0, -1.2f)).y));
     EXPECT_GT(std::abs(before.r - wood.r) + std::abs(before.g - wood.g) + std::abs(before.b - wood.b), 60)
-        << "board " << Text(wood) << " against " << Text(before);
+        << "board " << wood << " against " << before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, EnvironmentScreenshot,

@@ -9,56 +9,40 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawLists.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/window/OffscreenWindow.h"
-#include "engine/window/Screen.h"
 #include "match_ui/BannerAnimator.h"
 #include "match_ui/HudFixture.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/PlayerSumupDisplay.h"
 #include "screens/SearchingCanvas.h"
+#include "support/Screenshots.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using testsupport::Rgb;
 
 class HudScreenshot : public hudtest::HudTest {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);
-        ASSERT_NE(window, nullptr);
-        // Installed before the game builds its screens, so their pictures live in the GL store.
-        renderer = std::make_unique<engine::GlRenderer>();
+        // The GL renderer is made with the fixture, before the game builds its
+        // screens, so their pictures live in the GL store.
+        ASSERT_TRUE(gl.open());
         HudTest::SetUp();
     }
     // The game's own headless renderer takes each frame's draw lists, so the
     // picture is drawn once more here, with the canvases' quads of now.
     engine::Image Draw() {
         engine::Canvas::EmitAll(engine::DrawLists::Current().overlay);
-        renderer->RenderFrame();
-        return renderer->ReadPixels();
+        gl.renderer().RenderFrame();
+        return gl.renderer().ReadPixels();
     }
-    void TearDown() override {
-        game.Quit();
-        renderer.reset();
-        window.reset();
-        engine::Screen::SetSize(414, 896);
-    }
-    Rgb At(int x, int yFromTop) const {
-        const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    }
+    void TearDown() override { game.Quit(); }
+    Rgb At(int x, int yFromTop) const { return testsupport::PixelFromTop(image, x, yFromTop); }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    testsupport::OffscreenGl gl;
     engine::Image image;
 };
 
@@ -93,8 +77,8 @@ TEST_F(HudScreenshot, TheCardsSitTopLeftInBlueAndTopRightInRed) {
     // The header bands of the two cards (a sixth of the way in, just under the level label).
     const Rgb blue = At(60, 120);
     const Rgb red = At(354, 120);
-    EXPECT_GT(blue.b, blue.r + 80) << blue.r << "," << blue.g << "," << blue.b;
-    EXPECT_GT(red.r, red.b + 80) << red.r << "," << red.g << "," << red.b;
+    EXPECT_GT(blue.b, blue.r + 80) << blue;
+    EXPECT_GT(red.r, red.b + 80) << red;
     // The player's floating score, in blue, just above where the bag shows.
     const float toPixels = 414.0f / 1242.0f;
     bool found = false;
@@ -115,7 +99,7 @@ TEST_F(HudScreenshot, TheCardsSitTopLeftInBlueAndTopRightInRed) {
     EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_hud_opponent.png"));
     const glm::vec2 middle = engine::RectTransform::Of(banner->gameObject()).screenCenter();
     const Rgb band = At(20, 896 - static_cast<int>(middle.y));
-    EXPECT_GT(band.r, band.b + 80) << band.r << "," << band.g << "," << band.b;
+    EXPECT_GT(band.r, band.b + 80) << band;
 }
 
 namespace {
@@ -144,7 +128,7 @@ TEST_F(MenuScreenshot, TheOpponentRevealShowsOverTheSceneOnTheMenu) {
     engine::GameObject* badge = search->m_oppInfoDisplay.Get()->m_rankingLvl.Get()->gameObject().parent();
     const glm::vec2 centre = engine::RectTransform::Of(*badge).screenCenter();
     const Rgb red = At(static_cast<int>(centre.x) - 15, 896 - static_cast<int>(centre.y));
-    EXPECT_GT(red.r, red.b + 80) << red.r << "," << red.g << "," << red.b;
+    EXPECT_GT(red.r, red.b + 80) << red;
 }
 
 TEST_F(MenuScreenshot, TheQuitQuestionSitsOnTheVeilWithItsTwoAnswers) {
@@ -163,6 +147,6 @@ TEST_F(MenuScreenshot, TheQuitQuestionSitsOnTheVeilWithItsTwoAnswers) {
     };
     const Rgb quit = colourOf("LeaveGameAcceptButton");
     const Rgb stay = colourOf("LeaveGameDeclineButton");
-    EXPECT_GT(quit.r, quit.g + 80) << quit.r << "," << quit.g << "," << quit.b;
-    EXPECT_GT(stay.g, stay.r + 60) << stay.r << "," << stay.g << "," << stay.b;
+    EXPECT_GT(quit.r, quit.g + 80) << quit;
+    EXPECT_GT(stay.g, stay.r + 60) << stay;
 }

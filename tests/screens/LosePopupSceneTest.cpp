@@ -149,7 +149,7 @@ TEST_F(LoseScene, AWatchedVideoReplaysTheSameLevel) {
     game.Seconds(6.0);  // the ad's countdown
     engine::GameObject* close = nullptr;
     for (engine::GameObject* root : game.runtime().roots())
-        if ((close = resultstest::FindActive(root, "AdCloseButton"))) break;
+        if ((close = resultstest::FindShown(root, "AdCloseButton"))) break;
     ASSERT_NE(close, nullptr);
     engine::EventSystem::Tap(engine::RectTransform::Of(*close).screenCenter());
     game.Seconds(2.0);

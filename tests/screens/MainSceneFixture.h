@@ -23,18 +23,13 @@
 #include "match/Level.h"
 #include "screens/MainPanel.h"
 #include "screens/MoneyTopCanvas.h"
+#include "support/FindShown.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 
 namespace menutest {
 
-inline engine::GameObject* FindShown(engine::GameObject* object, std::string_view name) {
-    if (object == nullptr || !object->activeInHierarchy()) return nullptr;
-    if (object->name() == name) return object;
-    for (engine::GameObject* child : object->children())
-        if (engine::GameObject* found = FindShown(child, name)) return found;
-    return nullptr;
-}
+using testsupport::FindShown;
 
 class MainScene : public ::testing::Test {
   public:

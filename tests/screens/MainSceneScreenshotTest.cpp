@@ -7,25 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "core/AppEnvironment.h"
 #include "core/ApplicationManager.h"
+#include "core/GameHarness.h"
 #include "core/MainSceneManager.h"
 #include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Preferences.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/PngFile.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/window/OffscreenWindow.h"
-#include "engine/window/Screen.h"
-#include "scenes/GameScenes.h"
 #include "screens/MainPanel.h"
 #include "screens/MoneyTopCanvas.h"
 #include "services/KVRewardedAdScreen.h"
-#include "services/KelvoSDK.h"
+#include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 #include "util/AutoScaleLoop.h"
@@ -34,26 +27,17 @@ namespace {
 
 using namespace Vantor::Scene::MainScene;
 
-struct Rgb {
-    int r, g, b;
-};
+using testsupport::Rgb;
 
 class MainSceneScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(gl.open());
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::Random::InitState(3);
-        prefs = std::make_unique<engine::Preferences>(folder.path() / "prefs.json");
-        environment = {CORNHOLE_CONTENT_DIR, folder.path(), prefs.get(), {}};
-        runtime = std::make_unique<engine::Runtime>();
-        input = engine::Input::AttachTo(*runtime);
-        renderer = std::make_unique<engine::GlRenderer>();
-        renderer->Attach(*runtime);
-        Vantor::Scenes::RegisterGameScenes(*runtime, environment);
-        runtime->LoadSceneNow(0);
-        runtime->RunSeconds(1.0);
+        game.DrawWith(gl.renderer());
+        game.Boot(0);
+        game.Seconds(1.0);
         auto* manager = dynamic_cast<MainSceneManager*>(Vantor::ApplicationManager::currentSceneManager());
         ASSERT_NE(manager, nullptr);
         sceneManager = manager;
@@ -64,40 +48,18 @@ class MainSceneScreenshot : public ::testing::Test {
         Vantor::ApplicationManager::datas().playerName("Ana Sofía");
         Vantor::ApplicationManager::AddSoftCurrency(1250);
         // The search of the first level, the logo's entry and the money count end within this.
-        runtime->RunSeconds(4.0);
+        game.Seconds(4.0);
         ASSERT_TRUE(panel->enemyFound());
     }
-    void TearDown() override {
-        input.Reset();
-        runtime.reset();
-        renderer.reset();
-        window.reset();
-        Kelvo::KelvoSDK::Shutdown();
-        engine::Screen::SetSize(414, 896);
-    }
-    void Shoot(const std::string& name) {
-        runtime->Frame(1.0 / 60.0);
-        image = renderer->ReadPixels();
-        EXPECT_TRUE(engine::WritePng(image, "/tmp/" + name + ".png"));
-    }
+    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
     // The colour at a point of an object, as a fraction of its rectangle from its bottom-left corner.
     Rgb At(const engine::GameObject& object, glm::vec2 where = {0.5f, 0.5f}) const {
-        const glm::vec4 r = engine::RectTransform::Of(const_cast<engine::GameObject&>(object)).screenRect();
-        const int x = static_cast<int>(r.x + r.z * where.x);
-        const int y = image.height - 1 - static_cast<int>(r.y + r.w * where.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+        return testsupport::PixelOn(image, object, where);
     }
 
     testsupport::ScratchFolder folder;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Preferences> prefs;
-    Vantor::AppEnvironment environment;
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::Subscription input;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    testsupport::OffscreenGl gl;
+    coretest::GameHarness game{folder.path()};
     MainSceneManager* sceneManager = nullptr;
     UI::MainSceneUIManager* ui = nullptr;
     UI::MainPanel* panel = nullptr;
@@ -139,7 +101,7 @@ TEST_F(MainSceneScreenshot, MenuWithTheOpponentRevealed) {
 
 TEST_F(MainSceneScreenshot, RewardedAdPlaceholderCoversTheMenu) {
     ASSERT_TRUE(sceneManager->ShowRewardedVideo([](AdsManagement::RewardedVideoEvent) {}, "RV_Test"));
-    runtime->RunSeconds(1.0);
+    game.Seconds(1.0);
     Shoot("cornhole_rewarded_ad");
     auto* screen = Kelvo::KVRewardedAdScreen::current();
     ASSERT_NE(screen, nullptr);
@@ -147,13 +109,13 @@ TEST_F(MainSceneScreenshot, RewardedAdPlaceholderCoversTheMenu) {
     const Rgb overStart = At(panel->m_startBtn->gameObject(), {0.12f, 0.5f});
     EXPECT_LT(overStart.g, 60);
     engine::GameObject* mark =
-        runtime->FindRoot("RewardedAdScreen")->FindChild("AdCard")->FindChild("AdMark");
+        game.runtime().FindRoot("RewardedAdScreen")->FindChild("AdCard")->FindChild("AdMark");
     ASSERT_NE(mark, nullptr);
     const Rgb gold = At(*mark, {0.1f, 0.1f});
     EXPECT_GT(gold.r, 200);
     EXPECT_LT(gold.b, 120);
 
-    runtime->RunSeconds(4.5);
+    game.Seconds(4.5);
     Shoot("cornhole_rewarded_ad_done");
 }
 

@@ -18,18 +18,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
+#include "support/FindShown.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 
 namespace resultstest {
 
-inline engine::GameObject* FindActive(engine::GameObject* object, std::string_view name) {
-    if (object == nullptr || !object->activeInHierarchy()) return nullptr;
-    if (object->name() == name) return object;
-    for (engine::GameObject* child : object->children())
-        if (engine::GameObject* found = FindActive(child, name)) return found;
-    return nullptr;
-}
+using testsupport::FindShown;
 
 class ResultsScene : public ::testing::Test {
   protected:
@@ -49,12 +44,12 @@ class ResultsScene : public ::testing::Test {
 
     // The button of that name, active in the UI canvas, or null.
     Vantor::UI::PushButton* Button(std::string_view name) const {
-        engine::GameObject* object = FindActive(&ui->gameObject(), name);
+        engine::GameObject* object = FindShown(&ui->gameObject(), name);
         return object != nullptr ? object->GetComponent<Vantor::UI::PushButton>() : nullptr;
     }
     // A finger tap on the centre of the named object (wherever it is, if it is active), then a frame.
     bool Tap(std::string_view name) {
-        engine::GameObject* object = FindActive(&ui->gameObject(), name);
+        engine::GameObject* object = FindShown(&ui->gameObject(), name);
         if (object == nullptr) return false;
         engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
         game.Frames(1);

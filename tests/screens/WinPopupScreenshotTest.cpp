@@ -6,28 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "core/AppEnvironment.h"
 #include "core/ApplicationManager.h"
+#include "core/GameHarness.h"
 #include "core/MainSceneManager.h"
 #include "core/MainSceneUIManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Preferences.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/PngFile.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "engine/window/OffscreenWindow.h"
-#include "engine/window/Screen.h"
 #include "flow/GameManager.h"
 #include "match_ui/GamePanel.h"
-#include "scenes/GameScenes.h"
 #include "screens/LosePopup.h"
 #include "screens/RatingPopup.h"
 #include "screens/WinPopup.h"
-#include "services/KelvoSDK.h"
+#include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 
@@ -35,26 +27,17 @@ namespace {
 
 using namespace Vantor::Scene::MainScene::UI;
 
-struct Rgb {
-    int r, g, b;
-};
+using testsupport::Rgb;
 
 class ResultsScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(gl.open());
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::Random::InitState(7);
-        prefs = std::make_unique<engine::Preferences>(folder.path() / "prefs.json");
-        environment = {CORNHOLE_CONTENT_DIR, folder.path(), prefs.get(), {}};
-        runtime = std::make_unique<engine::Runtime>();
-        input = engine::Input::AttachTo(*runtime);
-        renderer = std::make_unique<engine::GlRenderer>();
-        renderer->Attach(*runtime);
-        Vantor::Scenes::RegisterGameScenes(*runtime, environment);
-        runtime->LoadSceneNow(0);
-        runtime->RunSeconds(1.5);
+        game.DrawWith(gl.renderer());
+        game.Boot(0);
+        game.Seconds(1.5);
         auto* manager = dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
             Vantor::ApplicationManager::currentSceneManager());
         ASSERT_NE(manager, nullptr);
@@ -63,51 +46,28 @@ class ResultsScreenshot : public ::testing::Test {
         Vantor::ApplicationManager::datas().playerName("Ana Sofía");
         ui->OpenPanel<GamePanel>();
     }
-    void TearDown() override {
-        input.Reset();
-        runtime.reset();
-        renderer.reset();
-        window.reset();
-        Kelvo::KelvoSDK::Shutdown();
-        engine::Screen::SetSize(414, 896);
-    }
     // Draws a frame and keeps the picture; also written to /tmp/<name>.png.
-    void Shoot(const std::string& name) {
-        runtime->Frame(1.0 / 60.0);
-        image = renderer->ReadPixels();
-        EXPECT_TRUE(engine::WritePng(image, "/tmp/" + name + ".png"));
-    }
+    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
     // The colour at a point of an object's rectangle (0..1 from its bottom-left; the
-    // centre by default), in the picture (rows from the top).
-    Rgb At(engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        const glm::vec4 r = engine::RectTransform::Of(object).screenRect();
-        const glm::vec2 p{r.x + at.x * r.z, r.y + at.y * r.w};
-        const int x = static_cast<int>(p.x);
-        const int y = image.height - 1 - static_cast<int>(p.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    // centre by default).
+    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
+        return testsupport::PixelOn(image, object, at);
     }
 
     testsupport::ScratchFolder folder;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Preferences> prefs;
-    Vantor::AppEnvironment environment;
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::Subscription input;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    testsupport::OffscreenGl gl;
+    coretest::GameHarness game{folder.path()};
     MainSceneUIManager* ui = nullptr;
     engine::Image image;
 };
 
 TEST_F(ResultsScreenshot, WinPopup) {
     Vantor::GameManager::Instance()->LoadLevel(3);  // the block's last gauge step: the completed look
-    runtime->RunFrames(3);
+    game.Frames(3);
     WinPopup* popup = ui->OpenPopup<WinPopup>();
     ASSERT_NE(popup, nullptr);
     popup->Init({3, 1, 0, 1}, {1, 0, 3, 0});
-    runtime->RunSeconds(3.5);
+    game.Seconds(3.5);
     Shoot("cornhole_win_popup");
 
     const Rgb ribbon = At(*popup->m_topClassicContainer->FindChild("TitleRibbon"));
@@ -125,7 +85,7 @@ TEST_F(ResultsScreenshot, LosePopup) {
     LosePopup* popup = ui->OpenPopup<LosePopup>();
     ASSERT_NE(popup, nullptr);
     popup->Init({0, 1, 0, 1}, {3, 1, 1, 0});
-    runtime->RunSeconds(2.0);
+    game.Seconds(2.0);
     Shoot("cornhole_lose_popup");
 
     const Rgb retry = At(popup->m_RV_RetryBtn->gameObject(), {0.9f, 0.6f});
@@ -139,7 +99,7 @@ TEST_F(ResultsScreenshot, RatingPopup) {
     RatingPopup* popup = ui->OpenPopup<RatingPopup>();
     ASSERT_NE(popup, nullptr);
     popup->StarPressed(4);
-    runtime->RunSeconds(2.0);
+    game.Seconds(2.0);
     Shoot("cornhole_rating_popup");
 
     const Rgb lit = At(popup->m_stars[3]->gameObject());

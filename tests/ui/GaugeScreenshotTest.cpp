@@ -9,13 +9,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/window/OffscreenWindow.h"
-#include "engine/window/Screen.h"
+#include "support/Screenshots.h"
 #include "ui/UICurrencyUpdater.h"
 #include "ui/UIGauge.h"
 #include "ui/UIGaugeMarker.h"
@@ -27,51 +25,23 @@ namespace {
 namespace Kit = Vantor::UI::Kit;
 using namespace Vantor::UI;
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult Near(Rgb got, glm::vec4 want, int tolerance = 8) {
-    const int w[3] = {static_cast<int>(want.r * 255.0f + 0.5f), static_cast<int>(want.g * 255.0f + 0.5f),
-                      static_cast<int>(want.b * 255.0f + 0.5f)};
-    const int g[3] = {got.r, got.g, got.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(g[i] - w[i]) > tolerance)
-            return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b
-                                                 << " want " << w[0] << "," << w[1] << "," << w[2];
-    return ::testing::AssertionSuccess();
-}
+using testsupport::Near;
+using testsupport::Rgb;
 
 class GaugeScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);
-        ASSERT_NE(window, nullptr);
-        renderer = std::make_unique<engine::GlRenderer>();
-        renderer->Attach(runtime);
+        ASSERT_TRUE(gl.open());
+        gl.renderer().Attach(runtime);
         canvas = engine::GameObject::Create("UICanvas");
         canvas->AddComponent<engine::Canvas>();
         Kit::MakeStretched(canvas, "Sky")->AddComponent<engine::UIImage>()->SetColor(Kit::Palette::SkyTop);
     }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        engine::Screen::SetSize(414, 896);
-    }
     // The pixel under a canvas point (y up from the bottom of the canvas).
-    Rgb At(glm::vec2 canvasPoint) const {
-        const glm::vec2 screen = canvas->GetComponent<engine::Canvas>()->CanvasToScreen(canvasPoint);
-        const int x = static_cast<int>(screen.x);
-        const int y = image.height - 1 - static_cast<int>(screen.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    }
+    Rgb At(glm::vec2 canvasPoint) const { return testsupport::PixelOnCanvas(image, *canvas, canvasPoint); }
 
     engine::Runtime runtime;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    testsupport::OffscreenGl gl;
     engine::GameObject* canvas = nullptr;
     engine::Image image;
 };
@@ -124,19 +94,19 @@ TEST_F(GaugeScreenshot, BandMarksAndAmountShowWhereTheirValuesSay) {
 
     runtime.RunSeconds(1.0);
     EXPECT_EQ(coins->text(), "1,100");
-    image = renderer->ReadPixels();
+    image = gl.renderer().ReadPixels();
     ASSERT_EQ(image.width, 414);
     EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_gauge.png"));
 
     // Canvas x of a gauge value: the strip's left end is at 621 − 400.
     const auto x = [](float value) { return 221.0f + 800.0f * value / 100.0f; };
     const float stripY = 1344.0f - 20.0f;
-    EXPECT_TRUE(Near(At({x(37.5f), stripY}), Kit::Palette::Go)) << "band inside";
-    EXPECT_TRUE(Near(At({x(87.5f), stripY}), Kit::Palette::Disabled)) << "strip past the band";
+    EXPECT_TRUE(Near(At({x(37.5f), stripY}), Kit::Palette::Go, 8)) << "band inside";
+    EXPECT_TRUE(Near(At({x(87.5f), stripY}), Kit::Palette::Disabled, 8)) << "strip past the band";
     for (float value : {25.0f, 50.0f, 75.0f})
-        EXPECT_TRUE(Near(At({x(value), stripY}), Kit::Palette::Gold)) << value;
-    EXPECT_TRUE(Near(At({x(40.0f), stripY + 70.0f}), Kit::Palette::PlayerBlue)) << "tracked marker";
-    EXPECT_TRUE(Near(At({x(60.0f), stripY + 70.0f}), Kit::Palette::Panel)) << "nothing beside the marker";
+        EXPECT_TRUE(Near(At({x(value), stripY}), Kit::Palette::Gold, 8)) << value;
+    EXPECT_TRUE(Near(At({x(40.0f), stripY + 70.0f}), Kit::Palette::PlayerBlue, 8)) << "tracked marker";
+    EXPECT_TRUE(Near(At({x(60.0f), stripY + 70.0f}), Kit::Palette::Panel, 8)) << "nothing beside the marker";
 }
 
 }  // namespace

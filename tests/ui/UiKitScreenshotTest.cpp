@@ -10,11 +10,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/Canvas.h"
-#include "engine/window/OffscreenWindow.h"
-#include "engine/window/Screen.h"
+#include "support/Screenshots.h"
 #include "ui/AUIManager.h"
 #include "ui/InformationPopup.h"
 #include "ui/ProcessingPopup.h"
@@ -27,28 +25,14 @@ namespace {
 namespace Kit = Vantor::UI::Kit;
 using Vantor::UI::PushButton;
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult Near(Rgb got, glm::vec4 want, int tolerance = 6) {
-    const int w[3] = {static_cast<int>(want.r * 255.0f + 0.5f), static_cast<int>(want.g * 255.0f + 0.5f),
-                      static_cast<int>(want.b * 255.0f + 0.5f)};
-    const int g[3] = {got.r, got.g, got.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(g[i] - w[i]) > tolerance)
-            return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b
-                                                 << " want " << w[0] << "," << w[1] << "," << w[2];
-    return ::testing::AssertionSuccess();
-}
+using testsupport::Near;
+using testsupport::Rgb;
 
 class KitScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);
-        ASSERT_NE(window, nullptr);
-        renderer = std::make_unique<engine::GlRenderer>();
-        renderer->Attach(runtime);
+        ASSERT_TRUE(gl.open());
+        gl.renderer().Attach(runtime);
         canvas = engine::GameObject::Create("UICanvas");
         canvas->AddComponent<engine::Canvas>();
         // A daylight backdrop standing in for the 3D scene.
@@ -59,28 +43,16 @@ class KitScreenshot : public ::testing::Test {
         engine::RectTransform::Of(*lawn).SetPivot({0.5f, 0.0f});
         lawn->AddComponent<engine::UIImage>()->SetColor(Kit::Palette::Grass);
     }
-    void TearDown() override {
-        runtime.Shutdown();
-        renderer.reset();
-        window.reset();
-        engine::Screen::SetSize(414, 896);
-    }
+    void TearDown() override { runtime.Shutdown(); }
 
     void Shoot(const std::string& name) {
         runtime.RunSeconds(0.5);  // pop-ins and press animations settle
-        image = renderer->ReadPixels();
+        image = gl.renderer().ReadPixels();
         ASSERT_EQ(image.width, 414);
         EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_uikit_" + name + ".png"));
     }
     // The colour at a canvas point (reference units from the bottom-left).
-    Rgb At(glm::vec2 canvasPoint) const {
-        const glm::vec2 p = canvas->GetComponent<engine::Canvas>()->CanvasToScreen(canvasPoint);
-        const int x = static_cast<int>(p.x), y = image.height - 1 - static_cast<int>(p.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    }
+    Rgb At(glm::vec2 canvasPoint) const { return testsupport::PixelOnCanvas(image, *canvas, canvasPoint); }
     // A point of a rectangle: fractions of its width and height from its bottom-left corner.
     static glm::vec2 PointOf(const engine::Component& c, glm::vec2 fraction) {
         const glm::vec4 r = engine::RectTransform::Of(c.gameObject()).canvasRect();
@@ -88,8 +60,7 @@ class KitScreenshot : public ::testing::Test {
     }
 
     engine::Runtime runtime;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    testsupport::OffscreenGl gl;
     engine::GameObject* canvas = nullptr;
     engine::Image image;
 };
@@ -124,7 +95,7 @@ TEST_F(KitScreenshot, CardWithEveryButtonKind) {
 
     // Faces sit above their lip; samples avoid the label in the middle.
     const glm::vec2 faceRight{0.9f, 0.6f};
-    EXPECT_TRUE(Near(At(PointOf(*collect, faceRight)), Kit::Palette::Go));
+    EXPECT_TRUE(Near(At(PointOf(*collect, faceRight)), Kit::Palette::Go, 6));
     EXPECT_TRUE(Near(At(PointOf(*collect, {0.5f, 0.015f})), Kit::Darker(Kit::Palette::Go), 10)) << "lip";
     // No video in this run: the offer button is grey under its veil, like the disabled one.
     const glm::vec4 greyVeiled = Kit::Palette::Disabled * glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
@@ -136,7 +107,7 @@ TEST_F(KitScreenshot, CardWithEveryButtonKind) {
     EXPECT_TRUE(Near(At({20.0f, 2600.0f}), Kit::Palette::SkyTop * glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), 4));
     // The notification dot at the top right of the shop button.
     EXPECT_TRUE(Near(At(PointOf(*Kit::NotificationDot(*shop)->GetComponent<engine::UIImage>(), {0.5f, 0.5f})),
-                     Kit::Palette::OpponentRed));
+                     Kit::Palette::OpponentRed, 6));
     EXPECT_TRUE(Near(At(PointOf(*settings, {0.5f, 0.15f})), Kit::Palette::White, 14));
 }
 

@@ -7,7 +7,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "../window/OffscreenWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/mesh/Shapes.h"
@@ -16,29 +15,21 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/window/Screen.h"
+#include "support/Screenshots.h"
 #include "support/TestFolders.h"
 
 namespace {
 
 using namespace engine;
 
-struct Rgb {
-    int r, g, b;
-};
+using testsupport::Near;
+using testsupport::Rgb;
 
 class GlRendererScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(200, 400);  // letterbox 185 × 400 at x = 7
-        ASSERT_NE(window, nullptr);
-        renderer = std::make_unique<GlRenderer>();
-        renderer->Attach(runtime);
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        Screen::SetSize(414, 896);
+        ASSERT_TRUE(gl.open());
+        gl.renderer().Attach(runtime);
     }
 
     void AddBox(glm::vec3 position, glm::vec3 size, Material material) {
@@ -49,19 +40,15 @@ class GlRendererScene : public ::testing::Test {
 
     // Draws one frame and reads it back (rows from the top).
     void DrawFrame() {
-        runtime.Frame(1.0 / 60.0);
-        image = renderer->ReadPixels();
+        image = gl.Shoot(runtime);
         ASSERT_EQ(image.width, 200);
         ASSERT_EQ(image.height, 400);
     }
     // Pixel at window coordinates with the origin at the bottom-left.
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    }
+    Rgb At(int x, int y) const { return testsupport::PixelFromBottom(image, x, y); }
     // The window pixel where a world point lands in the letterboxed view.
     glm::ivec2 PixelOf(glm::vec3 world) const {
-        const SceneFrame& f = renderer->lastFrame();
+        const SceneFrame& f = gl.renderer().lastFrame();
         const glm::vec3 ndc = Project(f.viewProjection, world).ndc;
         return {
             f.viewport.x + static_cast<int>((ndc.x + 1.0f) * 0.5f * static_cast<float>(f.viewport.width)),
@@ -69,19 +56,9 @@ class GlRendererScene : public ::testing::Test {
     }
 
     Runtime runtime;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
+    testsupport::OffscreenGl gl{200, 400};  // letterbox 185 × 400 at x = 7
     Image image;
 };
-
-::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected (" << expected.r
-           << ", " << expected.g << ", " << expected.b << ")";
-}
 
 TEST_F(GlRendererScene, DrawsSkyLitMeshesFogShadowsBillboardsAndOverlayInPlace) {
     GameObject* eye = GameObject::Create("Camera");
@@ -130,31 +107,33 @@ TEST_F(GlRendererScene, DrawsSkyLitMeshesFogShadowsBillboardsAndOverlayInPlace) 
 
     DrawFrame();
 
-    EXPECT_TRUE(Near(At(2, 200), {0, 0, 0})) << "left bar";
-    EXPECT_TRUE(Near(At(197, 200), {0, 0, 0})) << "right bar";
+    EXPECT_TRUE(Near(At(2, 200), {0, 0, 0}, 3)) << "left bar";
+    EXPECT_TRUE(Near(At(197, 200), {0, 0, 0}, 3)) << "right bar";
 
     const glm::ivec2 red = PixelOf({0.6f, 0.25f, 1.75f});
     EXPECT_GT(red.x, 107) << "a point right of the camera shows on the right half";
-    EXPECT_TRUE(Near(At(red.x, red.y), {178, 0, 0})) << "lambert: (ambient 0.2 + sun 0.5) x red";
+    EXPECT_TRUE(Near(At(red.x, red.y), {178, 0, 0}, 3)) << "lambert: (ambient 0.2 + sun 0.5) x red";
     const glm::ivec2 greenAt = PixelOf({-0.6f, 0.25f, 1.75f});
     EXPECT_LT(greenAt.x, 92);
-    EXPECT_TRUE(Near(At(greenAt.x, greenAt.y), {0, 255, 0})) << "unlit";
+    EXPECT_TRUE(Near(At(greenAt.x, greenAt.y), {0, 255, 0}, 3)) << "unlit";
 
     const glm::ivec2 far = PixelOf({0, 1, 90});
-    EXPECT_TRUE(Near(At(far.x, far.y), {255, 0, 255})) << "past the fog's end only the fog colour shows";
+    EXPECT_TRUE(Near(At(far.x, far.y), {255, 0, 255}, 3)) << "past the fog's end only the fog colour shows";
 
     const glm::ivec2 groundAt = PixelOf({0, 0, 7});
-    EXPECT_TRUE(Near(At(groundAt.x, groundAt.y), {128, 128, 128})) << "ground";
+    EXPECT_TRUE(Near(At(groundAt.x, groundAt.y), {128, 128, 128}, 3)) << "ground";
     const glm::ivec2 shadowAt = PixelOf({0, 0, 4});
-    EXPECT_TRUE(Near(At(shadowAt.x, shadowAt.y), {64, 64, 64})) << "blob shadow darkens the ground by half";
+    EXPECT_TRUE(Near(At(shadowAt.x, shadowAt.y), {64, 64, 64}, 3))
+        << "blob shadow darkens the ground by half";
 
     const glm::ivec2 billboard = PixelOf({0, 1.8f, 2});
-    EXPECT_TRUE(Near(At(billboard.x, billboard.y), {255, 255, 0})) << "billboard";
+    EXPECT_TRUE(Near(At(billboard.x, billboard.y), {255, 255, 0}, 3)) << "billboard";
     const glm::ivec2 glow = PixelOf({0, 0.5f, 8});
-    EXPECT_TRUE(Near(At(glow.x, glow.y), {255, 128, 128})) << "additive billboard adds to the ground's grey";
+    EXPECT_TRUE(Near(At(glow.x, glow.y), {255, 128, 128}, 3))
+        << "additive billboard adds to the ground's grey";
 
     // Sky: the colour follows the elevation of the view ray through the pixel.
-    const PixelRect& v = renderer->lastFrame().viewport;
+    const PixelRect& v = gl.renderer().lastFrame().viewport;
     const float ndcX = 0.5f, ndcY = 0.5f;
     const int skyX = v.x + static_cast<int>((ndcX + 1) * 0.5f * static_cast<float>(v.width));
     const int skyY = v.y + static_cast<int>((ndcY + 1) * 0.5f * static_cast<float>(v.height));
@@ -165,8 +144,8 @@ TEST_F(GlRendererScene, DrawsSkyLitMeshesFogShadowsBillboardsAndOverlayInPlace) 
     EXPECT_TRUE(Near(At(skyX, skyY), {level, level, 255}, 4)) << "sky gradient";
     EXPECT_GT(At(skyX, 398).b, At(skyX, 398).r + 100) << "bluer towards the top";
 
-    EXPECT_TRUE(Near(At(35, 35), {0, 255, 255})) << "overlay rect, origin bottom-left";
-    EXPECT_TRUE(Near(At(110, 35), {255, 255, 255})) << "inside the clip";
+    EXPECT_TRUE(Near(At(35, 35), {0, 255, 255}, 3)) << "overlay rect, origin bottom-left";
+    EXPECT_TRUE(Near(At(110, 35), {255, 255, 255}, 3)) << "inside the clip";
     EXPECT_FALSE(Near(At(130, 35), {255, 255, 255}, 20)) << "clipped away";
 
     EXPECT_TRUE(DrawLists::Current().overlay.empty());
@@ -174,29 +153,29 @@ TEST_F(GlRendererScene, DrawsSkyLitMeshesFogShadowsBillboardsAndOverlayInPlace) 
 }
 
 TEST_F(GlRendererScene, TexturesUploadWithTheTopRowAtVZero) {
-    ASSERT_EQ(&TextureStore::Current(), renderer.get());
+    ASSERT_EQ(&TextureStore::Current(), &gl.renderer());
     // Top row red, bottom row blue.
     const Image picture{1, 2, {255, 0, 0, 255, 0, 0, 255, 255}};
     const TextureId id = TextureStore::Current().Create(picture);
     ASSERT_NE(id, 0u);
-    EXPECT_EQ(renderer->width(id), 1);
-    EXPECT_EQ(renderer->height(id), 2);
-    EXPECT_EQ(renderer->Create(Image{}), 0u);
+    EXPECT_EQ(gl.renderer().width(id), 1);
+    EXPECT_EQ(gl.renderer().height(id), 2);
+    EXPECT_EQ(gl.renderer().Create(Image{}), 0u);
 
     DrawLists::Current().overlay.AddRect({60, 100, 40, 40}, {1, 1, 1, 1}, id);
     DrawFrame();
     // Linear filtering blends a little away from the texel centres.
     EXPECT_TRUE(Near(At(80, 130), {255, 0, 0}, 10)) << "upper half";
     EXPECT_TRUE(Near(At(80, 110), {0, 0, 255}, 10)) << "lower half";
-    EXPECT_TRUE(Near(At(80, 300), {0, 0, 0})) << "no camera: the view stays black";
+    EXPECT_TRUE(Near(At(80, 300), {0, 0, 0}, 3)) << "no camera: the view stays black";
 
-    renderer->Update(id, Image{3, 1, std::vector<std::uint8_t>(12, 200)});
-    EXPECT_EQ(renderer->width(id), 3);
-    EXPECT_EQ(renderer->height(id), 1);
-    renderer->Release(id);
-    EXPECT_EQ(renderer->width(id), 0);
-    renderer->Release(id);  // twice is harmless
-    renderer.reset();
+    gl.renderer().Update(id, Image{3, 1, std::vector<std::uint8_t>(12, 200)});
+    EXPECT_EQ(gl.renderer().width(id), 3);
+    EXPECT_EQ(gl.renderer().height(id), 1);
+    gl.renderer().Release(id);
+    EXPECT_EQ(gl.renderer().width(id), 0);
+    gl.renderer().Release(id);  // twice is harmless
+    gl.DestroyRenderer();
     EXPECT_EQ(dynamic_cast<GlRenderer*>(&TextureStore::Current()), nullptr)
         << "uninstalled with the renderer";
 }
@@ -235,7 +214,7 @@ TEST_F(GlRendererScene, ScreenshotIsAPngOfTheWindowSize) {
     runtime.Frame(1.0 / 60.0);
     testsupport::ScratchFolder folder;
     const auto path = folder.path() / "shot.png";
-    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    ASSERT_TRUE(gl.renderer().SaveScreenshot(path));
 
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),

@@ -5,32 +5,26 @@
 #include <algorithm>
 #include <memory>
 
-#include "../window/OffscreenWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RoundedRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "engine/window/Screen.h"
+#include "support/Screenshots.h"
 
 namespace {
 
 using namespace engine;
 
-struct Rgb {
-    int r, g, b;
-};
+using testsupport::Rgb;
 
 class CanvasOnGl : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::OpenOffscreenWindow(414, 896);  // one window pixel per three canvas units
-        ASSERT_NE(window, nullptr);
-        renderer = std::make_unique<GlRenderer>();
-        renderer->Attach(runtime);
+        ASSERT_TRUE(gl.open());
+        gl.renderer().Attach(runtime);
         GameObject* canvasObject = GameObject::Create("Canvas");
         canvasObject->AddComponent<Canvas>();
         root = canvasObject;
@@ -38,30 +32,20 @@ class CanvasOnGl : public ::testing::Test {
         RectTransform::Of(*background).Stretch();
         background->AddComponent<UIImage>()->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
     }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        Screen::SetSize(414, 896);
-    }
     GameObject* Box(const char* name, glm::vec2 center, glm::vec2 size) {
         GameObject* o = GameObject::Create(name, root);
         RectTransform::Of(*o).Place({0, 0}, center - size * 0.5f, size);
         return o;
     }
     void DrawFrame() {
-        runtime.Frame(1.0 / 60.0);
-        image = renderer->ReadPixels();
+        image = gl.Shoot(runtime);
         ASSERT_EQ(image.width, 414);
         ASSERT_EQ(image.height, 896);
     }
-    Rgb At(int x, int y) const {  // window pixels, origin bottom-left
-        const std::size_t i = (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
-        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-    }
+    Rgb At(int x, int y) const { return testsupport::PixelFromBottom(image, x, y); }  // origin bottom-left
 
     Runtime runtime;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
+    testsupport::OffscreenGl gl;  // 414 × 896: one window pixel per three canvas units
     GameObject* root = nullptr;
     Image image;
 };

@@ -1,0 +1,82 @@
+#include "screens/ResultPopup.h"
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "flow/GameManager.h"
+#include "match/Level.h"
+#include "screens/ResultScreens.h"
+
+namespace Vantor::Scene::MainScene::UI {
+
+bool ResultPopup::CanClick() const {
+    const engine::CanvasGroup* group = m_btnContainerCanvasGr.Get();
+    return group != nullptr && group->interactable();
+}
+
+void ResultPopup::SetCanClick(bool value) {
+    if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetInteractable(value);
+}
+
+void ResultPopup::SetScoresAndNameTxt(const ScoreTexts& playerTxts, const ScoreTexts& enemyTxts,
+                                      const std::vector<std::int32_t>& playerScores,
+                                      const std::vector<std::int32_t>& enemyScores) {
+    auto fill = [](const ScoreTexts& texts, const std::string& name,
+                   const std::vector<std::int32_t>& scores) {
+        if (engine::Text* t = texts[0].Get()) t->SetText(name);
+        std::int64_t total = 0;
+        for (std::size_t k = 0; k < scores.size(); ++k) {
+            total += scores[k];
+            if (k + 1 < 5)
+                if (engine::Text* t = texts[k + 1].Get()) t->SetText(std::to_string(scores[k]));
+        }
+        if (engine::Text* t = texts[5].Get()) t->SetText(std::to_string(total));
+    };
+    const bool live = ApplicationManager::isInitialized();
+    fill(playerTxts, live ? ApplicationManager::datas().playerName() : std::string(), playerScores);
+    fill(enemyTxts, OpponentNameUpper(), enemyScores);
+}
+
+bool ResultPopup::IsTournament() {
+    const GameManager* manager = GameManager::Instance();
+    const Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
+    return level != nullptr && level->levelType() == LevelType::TournamentLevel;
+}
+
+void ResultPopup::ApplyBagSlots() {
+    const std::int32_t bags =
+        ApplicationManager::isInitialized() ? ApplicationManager::config().game.throwCount() : 4;
+    const glm::vec4 shown{1.0f, 1.0f, 1.0f, 1.0f};
+    const glm::vec4 hidden{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const ScoreTexts* row : {&m_playerScoreTexts, &m_enemyScoreTexts, &m_tournamentPlayerScoreTexts,
+                                  &m_tournamentEnemyScoreTexts})
+        for (std::size_t n = 1; n <= 4; ++n)
+            if (engine::Text* text = (*row)[n].Get()) {
+                const bool used = static_cast<std::int32_t>(n) <= bags;
+                text->SetColor(used ? shown : hidden);
+                // The chip behind a score is the text's parent; an unused slot hides it too.
+                if (engine::GameObject* chip = text->gameObject().parent()) {
+                    if (engine::UIImage* image = chip->GetComponent<engine::UIImage>())
+                        image->SetAlpha(used ? 1.0f : 0.0f);
+                }
+            }
+}
+
+void ResultPopup::ShowClassicScores(const char* popupName, const std::vector<std::int32_t>& playerScores,
+                                    const std::vector<std::int32_t>& enemyScores) {
+    if (IsTournament())
+        engine::Log::Warning(std::string(popupName) +
+                             " - tournament results are not available yet: showing the classic results");
+    if (engine::GameObject* classic = m_topClassicContainer.Get()) classic->SetActive(true);
+    if (engine::GameObject* tournament = m_topTournamentContainer.Get()) tournament->SetActive(false);
+    SetScoresAndNameTxt(m_playerScoreTexts, m_enemyScoreTexts, playerScores, enemyScores);
+}
+
+}  // namespace Vantor::Scene::MainScene::UI
