@@ -101,6 +101,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
+    ++m_componentsVersion;
     Runtime::Current().AdoptComponent(raw);
     if (activeInHierarchy()) Runtime::NotifyEnabled(*raw);
 }

@@ -3,6 +3,7 @@
 // transform and its components. Created with GameObject::Create (owned by the
 // Runtime) and removed with Runtime::Destroy at the end of the frame; refer to
 // one from elsewhere with Ref<GameObject>. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ class GameObject : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Changes whenever a component is added or removed, so systems may keep
+    // what they found among the components until it changes.
+    std::uint32_t componentsVersion() const { return m_componentsVersion; }
 
   private:
     friend class Runtime;
@@ -86,6 +90,7 @@ class GameObject : public Object {
     std::vector<GameObject*> m_children;
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
+    std::uint32_t m_componentsVersion = 1;
     int m_scene = 0;  // meaningful on roots only
 };
 

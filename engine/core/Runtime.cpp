@@ -137,8 +137,10 @@ void Runtime::DestroyComponentNow(Component* component) {
     }
     m_coroutines.StopAll(component);  // OnDestroy must not leave sequences behind
     std::erase(m_components, component);
-    auto& owned = component->m_gameObject->m_components;
-    std::erase_if(owned, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    GameObject* owner = component->m_gameObject;
+    ++owner->m_componentsVersion;
+    std::erase_if(owner->m_components,
+                  [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
 }
 
 void Runtime::DestroyNow(GameObject* object) {

@@ -37,23 +37,20 @@ struct EmitState {
 
 void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAlpha, glm::vec4 clip,
               const EmitState& state, bool isLayerRoot) {
-    const std::optional<RectLayout> walked = CanvasWalkLayout(object, parentLayout, isLayerRoot);
+    const UiParts& parts = UiPartsOf(object);
+    const std::optional<RectLayout> walked = CanvasWalkLayout(object, parts, parentLayout, isLayerRoot);
     if (!walked) return;
     const RectLayout& layout = *walked;
-    const RectTransform* rect = object.GetComponent<RectTransform>();
 
     float alpha = parentAlpha;
-    bool masked = false;
-    for (const auto& c : object.components()) {
-        if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+    for (const CanvasGroup* group : parts.groups)
+        if (CanvasWalkUses(*group))
             alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
-        else if (dynamic_cast<RectMask*>(c.get()))
-            masked = true;
-    }
+    const bool masked = std::any_of(parts.masks.begin(), parts.masks.end(),
+                                    [](const RectMask* mask) { return CanvasWalkUses(*mask); });
     // Fully transparent objects still walk their children: a group below may
     // ignore its parents' alpha.
-    if (masked && rect) {
+    if (masked && object.GetComponent<RectTransform>()) {
         const glm::vec4 bounds = layout.CanvasBounds();
         const glm::vec4 own{state.offset + glm::vec2(bounds) * state.scale,
                             glm::vec2(bounds.z, bounds.w) * state.scale};
@@ -62,11 +59,9 @@ void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAl
     }
 
     QuadSink sink(state.list, layout, state.scale, state.offset, alpha, clip);
-    for (std::size_t i = 0; i < object.components().size(); ++i) {
-        Component* c = object.components()[i].get();
-        if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c)) graphic->Emit(sink);
-    }
+    // Indexed: a graphic's Emit may not change the list, but stay safe if it grows.
+    for (std::size_t i = 0; i < parts.graphics.size(); ++i)
+        if (Graphic* graphic = parts.graphics[i]; CanvasWalkUses(*graphic)) graphic->Emit(sink);
     for (std::size_t i = 0; i < object.children().size(); ++i)
         EmitTree(*object.children()[i], layout, alpha, clip, state, false);
 }

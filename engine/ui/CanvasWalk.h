@@ -13,15 +13,20 @@ namespace engine {
 // children: inactive, being destroyed, or a nested canvas that sorts itself
 // (it is walked as a layer of its own). A node without a RectTransform takes
 // its parent's layout.
-inline std::optional<RectLayout> CanvasWalkLayout(const GameObject& object, const RectLayout& parentLayout,
-                                                  bool isLayerRoot) {
+inline std::optional<RectLayout> CanvasWalkLayout(const GameObject& object, const UiParts& parts,
+                                                  const RectLayout& parentLayout, bool isLayerRoot) {
     if (!object.activeSelf() || object.isDestroying()) return std::nullopt;
     if (!isLayerRoot)
-        if (auto* c = object.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting())
+        if (const Canvas* c = parts.canvas; c && !c->isDestroying() && c->enabled() && c->overrideSorting())
             return std::nullopt;
     const RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) return parentLayout;
     return isLayerRoot ? rect->layout() : rect->LayoutIn(parentLayout);
+}
+
+// Whether a part takes part in this frame's walk.
+inline bool CanvasWalkUses(const Component& part) {
+    return part.enabled() && !part.isDestroying();
 }
 
 }  // namespace engine

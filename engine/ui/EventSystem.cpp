@@ -83,21 +83,18 @@ PointerEventData MakeEvent(const PointerState& p, glm::vec2 position, GameObject
 void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks, glm::vec4 clip,
                  glm::vec2 screenPoint, glm::vec2 canvasPoint, float scale, glm::vec2 offset,
                  bool isLayerRoot, std::vector<GameObject*>& hits) {
-    const std::optional<RectLayout> walked = CanvasWalkLayout(object, parentLayout, isLayerRoot);
+    const UiParts& parts = UiPartsOf(object);
+    const std::optional<RectLayout> walked = CanvasWalkLayout(object, parts, parentLayout, isLayerRoot);
     if (!walked) return;
     const RectLayout& layout = *walked;
-    const RectTransform* rect = object.GetComponent<RectTransform>();
 
-    bool masked = false;
-    for (const auto& c : object.components()) {
-        if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+    for (const CanvasGroup* group : parts.groups)
+        if (CanvasWalkUses(*group))
             blocks =
                 group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
-        else if (dynamic_cast<RectMask*>(c.get()))
-            masked = true;
-    }
-    if (masked && rect) {
+    const bool masked = std::any_of(parts.masks.begin(), parts.masks.end(),
+                                    [](const RectMask* mask) { return CanvasWalkUses(*mask); });
+    if (masked && object.GetComponent<RectTransform>()) {
         const glm::vec4 bounds = layout.CanvasBounds();
         clip = RectMask::Intersect(
             clip, {offset + glm::vec2(bounds) * scale, glm::vec2(bounds.z, bounds.w) * scale});
@@ -105,10 +102,8 @@ void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks
     }
     if (blocks && RectMask::Inside(clip, screenPoint) && layout.Contains(canvasPoint)) {
         const glm::vec2 local = layout.ToLocal(canvasPoint);
-        for (const auto& c : object.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (!graphic || !graphic->enabled() || graphic->isDestroying() || !graphic->raycastTarget())
-                continue;
+        for (const Graphic* graphic : parts.graphics) {
+            if (!CanvasWalkUses(*graphic) || !graphic->raycastTarget()) continue;
             if (graphic->HitTest(layout, local)) {
                 hits.push_back(&object);
                 break;

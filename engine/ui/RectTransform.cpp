@@ -5,6 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/window/Screen.h"
 
 namespace engine {
@@ -56,6 +59,43 @@ bool RectLayout::Contains(glm::vec2 canvasPoint) const {
     const glm::vec2 p = ToLocal(canvasPoint);
     const glm::vec2 lo = localMin(), hi = localMax();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+namespace {
+
+void FindUiParts(const GameObject& object, UiParts& parts) {
+    parts.canvas = nullptr;
+    parts.groups.clear();
+    parts.masks.clear();
+    parts.graphics.clear();
+    for (const auto& c : object.components()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !parts.canvas)
+            parts.canvas = canvas;
+        else if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+            parts.groups.push_back(group);
+        else if (auto* mask = dynamic_cast<RectMask*>(c.get()))
+            parts.masks.push_back(mask);
+        else if (auto* graphic = dynamic_cast<Graphic*>(c.get()))
+            parts.graphics.push_back(graphic);
+    }
+}
+
+}  // namespace
+
+const UiParts& RectTransform::uiParts() const {
+    const std::uint32_t version = gameObject().componentsVersion();
+    if (m_uiPartsVersion != version) {
+        FindUiParts(gameObject(), m_uiParts);
+        m_uiPartsVersion = version;
+    }
+    return m_uiParts;
+}
+
+const UiParts& UiPartsOf(const GameObject& object) {
+    if (const auto* rect = object.GetComponent<RectTransform>()) return rect->uiParts();
+    static UiParts scratch;  // main thread only
+    FindUiParts(object, scratch);
+    return scratch;
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {

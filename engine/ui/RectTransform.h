@@ -17,6 +17,9 @@
 // later siblings on top) is the GameObject's child order. Nothing is cached:
 // values are recomputed through the parent chain when asked, since UI
 // hierarchies are shallow. Main thread only.
+#include <cstdint>
+#include <vector>
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -26,6 +29,19 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask;
+
+// The UI components of one object that the canvas walks (drawing, hit tests)
+// read every frame, each list in component order. Whether each is enabled is
+// read at use.
+struct UiParts {
+    Canvas* canvas = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<RectMask*> masks;
+    std::vector<Graphic*> graphics;
+};
 
 // Placement of one rectangle: its frame maps local coordinates (origin at the
 // pivot) to canvas coordinates; the rectangle spans [-pivot * size, (1 - pivot) * size].
@@ -95,6 +111,10 @@ class RectTransform : public Component {
     // The centre of the rectangle in window pixels (where a test taps it).
     glm::vec2 screenCenter() const;
 
+    // The UI components of this object, found again only when its list of
+    // components has changed since the last call.
+    const UiParts& uiParts() const;
+
     // The root canvas above (or on) this object, or null.
     Canvas* canvas() const;
     // The parent's RectTransform, or null.
@@ -115,6 +135,12 @@ class RectTransform : public Component {
     glm::vec2 m_sizeDelta{100.0f, 100.0f};
     glm::vec2 m_localScale{1.0f};
     float m_localRotation = 0.0f;
+    mutable UiParts m_uiParts;
+    mutable std::uint32_t m_uiPartsVersion = 0;  // the object's componentsVersion when found; 0 never
 };
+
+// The UI components of `object`: its RectTransform's cached parts, or, for an
+// object without one, parts found now (valid until the next such call).
+const UiParts& UiPartsOf(const GameObject& object);
 
 }  // namespace engine

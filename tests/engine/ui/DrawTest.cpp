@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RoundedRect.h"
 #include "engine/ui/UiTestSupport.h"
@@ -107,6 +108,37 @@ TEST_F(CanvasDrawing, GroupAlphaReachesTheVertexColours) {
     EXPECT_EQ(Draw().size(), 1u);
     innerGroup->SetIgnoreParentGroups(false);
     EXPECT_TRUE(Draw().empty());  // fully transparent: nothing to draw
+}
+
+// The walks keep what they found among an object's components until the
+// component list changes: parts added or removed after a first draw count
+// at the next one, for drawing and for hit tests alike.
+TEST_F(CanvasDrawing, PartsAddedOrRemovedAfterADrawCountAtTheNext) {
+    GameObject* box = Box("box", nullptr, {621, 1344}, {200, 200});
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_EQ(engine::EventSystem::Raycast({621, 1344}), nullptr);
+
+    auto* image = box->AddComponent<UIImage>();
+    image->SetColor({1, 0, 0, 1});
+    ASSERT_EQ(Draw().size(), 1u);
+    EXPECT_EQ(engine::EventSystem::Raycast({621, 1344}), box);
+
+    auto* group = box->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0.5f);
+    group->SetBlocksRaycasts(false);
+    ASSERT_EQ(Draw().size(), 1u);
+    EXPECT_NEAR(Draw()[0].color.a, 0.5f, 1e-5f);
+    EXPECT_EQ(engine::EventSystem::Raycast({621, 1344}), nullptr);
+
+    runtime->Destroy(group);
+    runtime->RunFrames(1);  // destruction happens at the end of the frame
+    EXPECT_NEAR(Draw()[0].color.a, 1.0f, 1e-5f);
+    EXPECT_EQ(engine::EventSystem::Raycast({621, 1344}), box);
+
+    runtime->Destroy(image);
+    runtime->RunFrames(1);
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_EQ(engine::EventSystem::Raycast({621, 1344}), nullptr);
 }
 
 TEST_F(CanvasDrawing, DrawOrderFollowsSiblingsAndSortOrders) {
