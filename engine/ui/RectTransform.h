@@ -14,9 +14,10 @@
 // The rectangle of a root canvas is the canvas's reference rectangle whatever
 // its own fields say. A RectTransform without a UI parent is laid out in the
 // reference rectangle of the default canvas size. Sibling order (draw order,
-// later siblings on top) is the GameObject's child order. Nothing is cached:
-// values are recomputed through the parent chain when asked, since UI
-// hierarchies are shallow. Main thread only.
+// later siblings on top) is the GameObject's child order. Layout is not
+// cached: values are recomputed through the parent chain when asked, since UI
+// hierarchies are shallow. What is cached is the list of the object's UI
+// components that the canvas walks read (uiParts). Main thread only.
 #include <cstdint>
 #include <vector>
 
