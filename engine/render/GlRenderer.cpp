@@ -153,18 +153,24 @@ void main() {
 }
 )";
 
+// Logs a shader's or program's info log when its compile or link status is
+// false; getStatus/getLog are the shader or the program query pair.
+template <typename GetStatus, typename GetLog>
+void LogIfFailed(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const char* what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return;
+    std::array<char, 2048> log{};
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    Log::Error(std::string(what) + log.data());
+}
+
 GLuint CompileShader(GLenum type, const std::string& source) {
     const GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shader compile failed: ") + log.data());
-    }
+    LogIfFailed(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "Shader compile failed: ");
     return shader;
 }
 
@@ -179,13 +185,7 @@ GLuint LinkProgram(const char* vertex, const char* fragment) {
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shader link failed: ") + log.data());
-    }
+    LogIfFailed(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "Shader link failed: ");
     return program;
 }
 

@@ -46,15 +46,10 @@ void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAl
     for (const CanvasGroup* group : parts.groups)
         if (CanvasWalkUses(*group))
             alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
-    const bool masked = std::any_of(parts.masks.begin(), parts.masks.end(),
-                                    [](const RectMask* mask) { return CanvasWalkUses(*mask); });
     // Fully transparent objects still walk their children: a group below may
     // ignore its parents' alpha.
-    if (masked && object.GetComponent<RectTransform>()) {
-        const glm::vec4 bounds = layout.CanvasBounds();
-        const glm::vec4 own{state.offset + glm::vec2(bounds) * state.scale,
-                            glm::vec2(bounds.z, bounds.w) * state.scale};
-        clip = RectMask::Intersect(clip, own);
+    if (const auto masked = CanvasWalkMaskedClip(object, parts, layout, clip, state.scale, state.offset)) {
+        clip = *masked;
         if (clip.z == 0.0f || clip.w == 0.0f) return;
     }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The step shared by everything that walks a canvas hierarchy in draw order
-// (drawing, hit tests): whether a node takes part and where it lies.
+// (drawing, hit tests): whether a node takes part, where it lies and how its
+// masks clip what is below it.
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -27,6 +30,20 @@ inline std::optional<RectLayout> CanvasWalkLayout(const GameObject& object, cons
 // Whether a part takes part in this frame's walk.
 inline bool CanvasWalkUses(const Component& part) {
     return part.enabled() && !part.isDestroying();
+}
+
+// The clip rectangle (screen pixels) below a node that masks its children:
+// `clip` cut by the node's rectangle on screen, or nullopt when no mask of
+// the node takes part (the clip stays as it was).
+inline std::optional<glm::vec4> CanvasWalkMaskedClip(const GameObject& object, const UiParts& parts,
+                                                     const RectLayout& layout, const glm::vec4& clip,
+                                                     float scale, glm::vec2 offset) {
+    const bool masked = std::any_of(parts.masks.begin(), parts.masks.end(),
+                                    [](const RectMask* mask) { return CanvasWalkUses(*mask); });
+    if (!masked || !object.GetComponent<RectTransform>()) return std::nullopt;
+    const glm::vec4 bounds = layout.CanvasBounds();
+    return RectMask::Intersect(clip,
+                               {offset + glm::vec2(bounds) * scale, glm::vec2(bounds.z, bounds.w) * scale});
 }
 
 }  // namespace engine

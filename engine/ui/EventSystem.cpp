@@ -92,12 +92,8 @@ void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks
         if (CanvasWalkUses(*group))
             blocks =
                 group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
-    const bool masked = std::any_of(parts.masks.begin(), parts.masks.end(),
-                                    [](const RectMask* mask) { return CanvasWalkUses(*mask); });
-    if (masked && object.GetComponent<RectTransform>()) {
-        const glm::vec4 bounds = layout.CanvasBounds();
-        clip = RectMask::Intersect(
-            clip, {offset + glm::vec2(bounds) * scale, glm::vec2(bounds.z, bounds.w) * scale});
+    if (const auto masked = CanvasWalkMaskedClip(object, parts, layout, clip, scale, offset)) {
+        clip = *masked;
         if (!RectMask::Inside(clip, screenPoint)) return;
     }
     if (blocks && RectMask::Inside(clip, screenPoint) && layout.Contains(canvasPoint)) {

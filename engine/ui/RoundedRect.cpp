@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include <glm/common.hpp>
+
 namespace engine {
 
 namespace {
@@ -14,11 +16,6 @@ namespace {
 float RoundedBoxDistance(glm::vec2 p, glm::vec2 half, float r) {
     const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-float SmoothStep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ Image RoundedRect::Render(const RoundedRectStyle& style, Sprite* layout) {
             if (style.shadow) {
                 const float d = RoundedBoxDistance(p - center - style.shadowOffset, half, radius);
                 const float blur = std::max(style.shadowBlur, 1.0f);
-                shadow = style.shadowOpacity * (1.0f - SmoothStep(-blur * 0.5f, blur, d));
+                shadow = style.shadowOpacity * (1.0f - glm::smoothstep(-blur * 0.5f, blur, d));
             }
             // White body over black shadow, straight alpha.
             const float a = body + shadow * (1.0f - body);

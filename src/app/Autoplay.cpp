@@ -1,7 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -116,6 +114,12 @@ bool AutoplayDriver::TryTap(const char* name) {
     return true;
 }
 
+void AutoplayDriver::BeginMatch() {
+    m_matchFinished = false;
+    m_tally->Clear();
+    Enter(Phase::InMatch);
+}
+
 void AutoplayDriver::Fail(const std::string& message) {
     m_error = message + " (" + TappableNow() + ")";
     if (err) *err << "autoplay: " << m_error << "\n";
@@ -173,9 +177,7 @@ void AutoplayDriver::Update() {
     switch (m_phase) {
         case Phase::WaitStart:
             if (TryTap(kStartButton)) {
-                m_matchFinished = false;
-                m_tally->Clear();
-                Enter(Phase::InMatch);
+                BeginMatch();
             } else if (Waited() > limit) {
                 Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
                      " s (match " + matchNumber + ")");
@@ -203,9 +205,7 @@ void AutoplayDriver::Update() {
             } else if (options.retryOnLoss && !last && TryTap(kRetryButton)) {
                 m_result = "lost";
                 FinishMatch();  // the retry replays the level at once: the next match has begun
-                m_matchFinished = false;
-                m_tally->Clear();
-                Enter(Phase::InMatch);
+                BeginMatch();
             } else if (TryTap(kNoThanksButton)) {
                 m_result = "lost";
                 Enter(Phase::WaitMenu);
@@ -225,9 +225,7 @@ void AutoplayDriver::Update() {
                     return;
                 }
                 TryTap(kStartButton);
-                m_matchFinished = false;
-                m_tally->Clear();
-                Enter(Phase::InMatch);
+                BeginMatch();
             } else if (Waited() > limit) {
                 Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
                      " s after match " + matchNumber);

@@ -98,6 +98,8 @@ class AutoplayDriver : public engine::Component {
     double Waited() const;
     // Starts a tap on the named button when it is tappable; true when it did.
     bool TryTap(const char* name);
+    // The match has begun (the start or retry tap is on its way): forget the last one.
+    void BeginMatch();
     void Fail(const std::string& message);
     void NoteMatchEnd();
     void FinishMatch();

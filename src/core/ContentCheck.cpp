@@ -1,6 +1,5 @@
 #include "core/ContentCheck.h"
 
-#include <cstdint>
 #include <utility>
 
 #include "core/GameAssets.h"
@@ -21,40 +20,6 @@ class Problems {
   private:
     std::vector<std::string> m_lines;
 };
-
-bool IsUsableRow(const GameConfig::DifficultyDatas& row) {
-    if (row.throwChance.size() != ContentCheck::kThrowTypeCount) return false;
-    std::int64_t sum = 0;
-    for (std::int32_t weight : row.throwChance) {
-        if (weight < 0) return false;
-        sum += weight;
-    }
-    return sum > 0;
-}
-
-void CheckDifficulties(GameConfig& config, Problems& problems) {
-    auto& rows = config.game.DifficultyDatasArray;
-    if (rows.size() != ContentCheck::kDifficultyCount)
-        problems.Add(
-            "DifficultyDatasArray has " + std::to_string(rows.size()) +
-            " rows, one per difficulty (8) expected; " +
-            (rows.size() > ContentCheck::kDifficultyCount ? "extra rows dropped" : "missing rows filled"));
-    if (rows.size() > ContentCheck::kDifficultyCount) rows.resize(ContentCheck::kDifficultyCount);
-    GameConfig::DifficultyDatas lastGood{{25, 25, 25, 25}};
-    for (std::size_t d = 0; d < ContentCheck::kDifficultyCount; ++d) {
-        if (d >= rows.size()) {
-            rows.push_back(lastGood);
-            continue;
-        }
-        if (IsUsableRow(rows[d])) {
-            lastGood = rows[d];
-            continue;
-        }
-        problems.Add("difficulty row " + std::to_string(d) +
-                     " needs 4 non-negative weights with a positive sum; the previous row is used");
-        rows[d] = lastGood;
-    }
-}
 
 void CheckItems(GameAssets& assets, UnlockableContentType type, std::size_t needed, const char* what,
                 const std::vector<std::pair<const char*, unsigned>>& fallbacks, Problems& problems) {
@@ -118,7 +83,7 @@ void CheckOpponents(std::vector<FederationInfo>& infos, std::size_t needed, cons
 
 std::vector<std::string> ContentCheck::Run(GameConfig& config, GameAssets& assets) {
     Problems problems;
-    CheckDifficulties(config, problems);
+    for (std::string& problem : config.RepairDifficulties()) problems.Add(std::move(problem));
     CheckItems(assets, UnlockableContentType::BAG, 1, "bags", {{"Canvas Bag", 0x2F80ED}}, problems);
     CheckItems(assets, UnlockableContentType::BOARD, 1, "boards", {{"Plain Board", 0xC8915A}}, problems);
     CheckItems(assets, UnlockableContentType::CHARACTER, kMinCharacters, "characters",

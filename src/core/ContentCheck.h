@@ -26,7 +26,6 @@ class GameConfig;
 class ContentCheck {
   public:
     static constexpr std::size_t kDifficultyCount = 8;
-    static constexpr std::size_t kThrowTypeCount = 4;
     static constexpr std::size_t kMinCharacters = 2;
     static constexpr std::size_t kMinEffects = 2;
     static constexpr std::size_t kMinFederations = 2;

@@ -287,12 +287,10 @@ const UnlockableContentScriptable& GameAssets::AppendItem(UnlockableContentScrip
     for (const auto* infos : {&federationInfos, &nationInfos})
         for (const FederationInfo& info : *infos) opponentPlaces.push_back(locate(info.unlockableContent));
 
-    std::vector<UnlockableContentScriptable>* catalogue = &unlockableBagScriptableArray;
-    if (item.contentType == UnlockableContentType::BOARD) catalogue = &unlockableBoardScriptableArray;
-    if (item.contentType == UnlockableContentType::CHARACTER) catalogue = &unlockableCharacterScriptableArray;
-    if (item.contentType == UnlockableContentType::FX) catalogue = &unlockableFxScriptableArray;
-    if (catalogue == &unlockableBagScriptableArray) item.contentType = UnlockableContentType::BAG;
-    catalogue->push_back(std::move(item));
+    // This object's own list, so writing through it is sound.
+    auto& catalogue = const_cast<std::vector<UnlockableContentScriptable>&>(Catalogue(item.contentType));
+    if (&catalogue == &unlockableBagScriptableArray) item.contentType = UnlockableContentType::BAG;
+    catalogue.push_back(std::move(item));
 
     auto resolve = [&](const Where& where) -> const UnlockableContentScriptable* {
         return where.inCatalogue ? &Catalogue(where.type)[where.index] : where.unchanged;
@@ -302,7 +300,7 @@ const UnlockableContentScriptable& GameAssets::AppendItem(UnlockableContentScrip
     std::size_t next = 0;
     for (auto* infos : {&federationInfos, &nationInfos})
         for (FederationInfo& info : *infos) info.unlockableContent = resolve(opponentPlaces[next++]);
-    return catalogue->back();
+    return catalogue.back();
 }
 
 bool GameAssets::LoadLevelsFromFile(const std::filesystem::path& path) {

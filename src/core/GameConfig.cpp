@@ -202,30 +202,6 @@ bool IsValidRow(const GameConfig::DifficultyDatas& row) {
     return sum > 0;
 }
 
-void RepairDifficulties(std::vector<GameConfig::DifficultyDatas>& rows) {
-    if (rows.size() > kDifficultyCount) {
-        engine::Log::Error("GameConfig - DifficultyDatasArray has " + std::to_string(rows.size()) +
-                           " rows, one per difficulty (8) expected; extra rows dropped");
-        rows.resize(kDifficultyCount);
-    }
-    GameConfig::DifficultyDatas lastGood{{25, 25, 25, 25}};
-    for (std::size_t d = 0; d < kDifficultyCount; ++d) {
-        if (d < rows.size() && IsValidRow(rows[d])) {
-            lastGood = rows[d];
-            continue;
-        }
-        engine::Log::Error(
-            "GameConfig - DifficultyDatasArray row " + std::to_string(d) +
-            (d < rows.size() ? " needs 4 non-negative weights with a positive sum" : " is missing") +
-            "; using the previous row (or 25/25/25/25)");
-        if (d < rows.size()) {
-            rows[d] = lastGood;
-        } else {
-            rows.push_back(lastGood);
-        }
-    }
-}
-
 }  // namespace
 
 bool GameConfig::LoadFromFile(const std::filesystem::path& path) {
@@ -248,8 +224,33 @@ bool GameConfig::LoadFromFile(const std::filesystem::path& path) {
         ReadApplication(root, application);
         ReadGame(root, game);
     }
-    RepairDifficulties(game.DifficultyDatasArray);
+    for (const std::string& problem : RepairDifficulties()) engine::Log::Error("GameConfig - " + problem);
     return usable;
+}
+
+std::vector<std::string> GameConfig::RepairDifficulties() {
+    std::vector<std::string> problems;
+    auto& rows = game.DifficultyDatasArray;
+    if (rows.size() != kDifficultyCount)
+        problems.push_back("DifficultyDatasArray has " + std::to_string(rows.size()) +
+                           " rows, one per difficulty (8) expected; " +
+                           (rows.size() > kDifficultyCount ? "extra rows dropped" : "missing rows filled"));
+    if (rows.size() > kDifficultyCount) rows.resize(kDifficultyCount);
+    GameConfig::DifficultyDatas lastGood{{25, 25, 25, 25}};
+    for (std::size_t d = 0; d < kDifficultyCount; ++d) {
+        if (d >= rows.size()) {
+            rows.push_back(lastGood);
+            continue;
+        }
+        if (IsValidRow(rows[d])) {
+            lastGood = rows[d];
+            continue;
+        }
+        problems.push_back("DifficultyDatasArray row " + std::to_string(d) +
+                           " needs 4 non-negative weights with a positive sum; the previous row is used");
+        rows[d] = lastGood;
+    }
+    return problems;
 }
 
 void GameConfig::Inititialize() {

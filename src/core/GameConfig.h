@@ -92,6 +92,11 @@ class GameConfig {
     // missing or broken rows taking the defaults. Returns false when the file
     // could not be used at all.
     bool LoadFromFile(const std::filesystem::path& path);
+    // Leaves DifficultyDatasArray with one usable row per difficulty (8): a
+    // missing or broken row takes a copy of the last usable row before it (or
+    // 25/25/25/25), extra rows are dropped. Returns one line per repair (empty
+    // when the rows held); the caller logs them.
+    std::vector<std::string> RepairDifficulties();
 
     // Registers for the remote-configuration initialised notice; the remote
     // values are applied when it arrives. Called once by the ApplicationManager.

@@ -269,7 +269,7 @@ void GameManager::SetCurrentUnlockableContent(UnlockableContentType type, std::i
         default:
             return;
     }
-    if (EquipUnlockableContentAction.HasSubscribers()) EquipUnlockableContentAction.Invoke(type, index);
+    EquipUnlockableContentAction.Invoke(type, index);
 }
 
 const UnlockableContentScriptable* GameManager::NextUnlockableContent(UnlockableContentType type) const {

@@ -118,24 +118,13 @@ std::int32_t ClassicLevel::GenerateOpponentRank() {
 }
 
 void ClassicLevel::InstantiateEnemyBags(std::int32_t /*bagsCount*/) {
-    for (const auto& bag : m_enemyCornbagArray)
-        if (EnemyCornbagScript* script = bag.Get()) engine::Runtime::Current().Destroy(&script->gameObject());
-    m_enemyCornbagArray.clear();
-    m_enemyCornbagQueue.clear();
     const auto& effects = ApplicationManager::assets().unlockableFxScriptableArray;
     const std::int32_t fxIndex = OpponentItemIndex(UnlockableContentType::FX);
     const UnlockableContentScriptable* fx =
         effects.empty() ? nullptr : &effects[static_cast<std::size_t>(fxIndex)];
-    if (!m_enemyCornbagPrefab) return;
     // The count comes from the configuration, whatever the caller asked.
-    for (std::int32_t i = 0; i < Settings().throwCount(); ++i) {
-        EnemyCornbagScript* bag = m_enemyCornbagPrefab(spawnCornbagTFM.Get());
-        bag->idCornbag = i;
-        bag->landingFx = fx;
-        bag->gameObject().SetActive(false);
-        m_enemyCornbagQueue.emplace_back(bag);
-        m_enemyCornbagArray.emplace_back(bag);
-    }
+    ReplaceBags(m_enemyCornbagArray, m_enemyCornbagQueue, m_enemyCornbagPrefab, spawnCornbagTFM.Get(),
+                Settings().throwCount(), fx);
 }
 
 void ClassicLevel::InstantiatePlayerCharacter() {
@@ -187,15 +176,8 @@ void ClassicLevel::NextTurn(Cornbag* cornBag, bool playerThrowed, float delay) {
 
     // After a player's bag the opponent throws, and the other way round.
     const bool opponentNext = playerThrowed;
-    auto next = [](auto& queue) -> Cornbag* {
-        while (!queue.empty()) {
-            Cornbag* bag = queue.front().Get();
-            queue.pop_front();
-            if (bag) return bag;
-        }
-        return nullptr;
-    };
-    Cornbag* bag = opponentNext ? next(m_enemyCornbagQueue) : next(m_playerCornbagQueue);
+    Cornbag* bag = opponentNext ? static_cast<Cornbag*>(PopNextBag(m_enemyCornbagQueue))
+                                : PopNextBag(m_playerCornbagQueue);
     if (!bag) {
         if (m_enemyCornbagQueue.size() != m_playerCornbagQueue.size())
             Kelvo::KVAnalytics::NewErrorEvent(Kelvo::ErrorSeverity::Warning, "EarlyEnd");

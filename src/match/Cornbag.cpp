@@ -1,7 +1,6 @@
 #include "match/Cornbag.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "core/ApplicationManager.h"
 #include "core/Sounds.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "match/BoardBuilder.h"
 
 namespace Vantor {
 
@@ -42,22 +42,16 @@ class CornbagRelay : public engine::Component {
 
 namespace {
 
-constexpr std::string_view kGroundTag = "Ground";
-
-std::int32_t ControlType() {
-    return ApplicationManager::isInitialized() ? ApplicationManager::config().game.cohortControlType : 0;
-}
-
 bool SoundActive() {
     return !ApplicationManager::isInitialized() || ApplicationManager::datas().isSoundActive();
 }
 
 // The zone value of a volume's tag, or -1 for a tag that names no zone.
 std::int32_t ZoneValue(const engine::GameObject& object) {
-    if (object.CompareTag("Score0")) return Cornbag::kScoreZeroZone;
-    if (object.CompareTag("Score1")) return 1;
-    if (object.CompareTag("Score2")) return 2;
-    if (object.CompareTag("Score3")) return Cornbag::kScoreHole;
+    if (object.CompareTag(kScore0Tag)) return Cornbag::kScoreZeroZone;
+    if (object.CompareTag(kScore1Tag)) return 1;
+    if (object.CompareTag(kScore2Tag)) return 2;
+    if (object.CompareTag(kScore3Tag)) return Cornbag::kScoreHole;
     return -1;
 }
 
@@ -77,6 +71,10 @@ glm::vec3 Cornbag::ThrowForce(glm::vec2 swipeDirection, float timeInterval, std:
         force.z = factors.z * (1.0f / std::max(t, 1.0f) + sy * factors.zMul * 1.2f);
     }
     return force;
+}
+
+std::int32_t Cornbag::ControlType() {
+    return ApplicationManager::isInitialized() ? ApplicationManager::config().game.cohortControlType : 0;
 }
 
 float Cornbag::LandingDelay() {

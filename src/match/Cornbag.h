@@ -123,6 +123,8 @@ class Cornbag : public engine::Component {
                                 const CornbagForceFactors& factors);
     // The pause before the next bag: 0.8 s with the fast opponent pace, else 2.0 s.
     static float LandingDelay();
+    // The configuration's control variant (0 classic when the application is not running).
+    static std::int32_t ControlType();
 
     CornbagForceFactors forceFactors() const {
         return {m_throwForceX, m_throwForceY, m_throwForceZ, m_throwForceZMul};

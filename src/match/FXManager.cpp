@@ -7,7 +7,6 @@
 #include "core/ApplicationManager.h"
 #include "engine/anim/Gradient.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/UiTweens.h"
@@ -79,11 +78,8 @@ FXManager* FXManager::CreateAuthored(engine::GameObject* parent) {
 }
 
 void FXManager::Awake() {
-    if (s_instance && s_instance != this) {
-        engine::Runtime::Current().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    Singleton<FXManager>::Awake();
+    if (!isInstance()) return;
     // Bags ask for their landing effect through their request event.
     Track(
         Cornbag::PlayBagFxAction.Subscribe([this](const UnlockableContentScriptable* fx, glm::vec3 position) {
@@ -93,10 +89,6 @@ void FXManager::Awake() {
         image->SetColor(m_fadeColors[0]);
         image->gameObject().SetActive(false);
     }
-}
-
-void FXManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
 }
 
 float FXManager::FadeDuration() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The match's effects: the full-screen fade to black and back, the landing
 // effect of a thrown bag and the celebration particles of a won level. One
-// instance for the run (Instance()); a second one removes its own object.
+// instance for the run (Singleton: Instance(); a second one removes its own
+// object).
 //
 // FadeIn() covers the screen over the configuration's fadeTransitionDuration,
 // then calls onFadeInFinishedAction once and empties it: callers subscribe
@@ -19,6 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "flow/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -28,12 +30,11 @@ class UIImage;
 
 namespace Vantor {
 
-class FXManager : public engine::Component {
+class FXManager : public Singleton<FXManager> {
   public:
     // Builds a particle effect under the given parent and returns its object.
     using EffectTemplate = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
-    static FXManager* Instance() { return s_instance; }
     static inline engine::Event<> onFadeInFinishedAction;   // one-shot
     static inline engine::Event<> onFadeOutFinishedAction;  // every fade back
 
@@ -56,13 +57,11 @@ class FXManager : public engine::Component {
     void PlayWinParticles();
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     float FadeDuration() const;
     void FadeTo(int colorIndex, std::function<void()> done);
 
-    static inline FXManager* s_instance = nullptr;
     engine::Tween m_fade;
 };
 

@@ -12,13 +12,13 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/BagTemplates.h"
 
 namespace Vantor::ItemModels {
 namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec4 kOpponentRed{0.922f, 0.341f, 0.341f, 1.0f};  // #EB5757
 constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.66f, 1.0f};
 
 GameObject* MeshPart(const char* name, engine::Mesh mesh, const glm::vec4& color, GameObject* parent) {
@@ -139,7 +139,7 @@ GameObject* Build(const UnlockableContentScriptable& item, GameObject* parent) {
 }
 
 GameObject* BuildOpponentBag(GameObject* parent) {
-    return BuildBag(kOpponentRed, parent);
+    return BuildBag(BagTemplates::OpponentBagColor(), parent);
 }
 
 }  // namespace Vantor::ItemModels

@@ -66,10 +66,6 @@ void FadeOut() {
     if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
 }
 
-}  // namespace
-
-namespace {
-
 // The opponent's match: where the two characters stand (beside the target
 // board, facing the thrower) and the camera that shows both at the end.
 void AddMatchParts(ClassicLevel& match, const LevelSceneNodes& nodes, engine::GameObject& root) {
@@ -192,22 +188,40 @@ engine::Coroutine Level::ReleaseFadeCamera() {
     SetFadeCameraPriority(kFadeCameraReleased);
 }
 
-void Level::InstantiatePlayerBags(std::int32_t bagsCount) {
-    for (const auto& bag : m_playerCornbagArray)
-        if (PlayerCornbagScript* script = bag.Get())
-            engine::Runtime::Current().Destroy(&script->gameObject());
-    m_playerCornbagArray.clear();
-    m_playerCornbagQueue.clear();
-    if (!m_playerCornbagPrefab) return;
-    GameManager* manager = GameManager::Instance();
-    for (std::int32_t i = 0; i < bagsCount; ++i) {
-        PlayerCornbagScript* bag = m_playerCornbagPrefab(spawnCornbagTFM.Get());
+template <typename Bag>
+void Level::ReplaceBags(std::vector<engine::Ref<Bag>>& all, std::deque<engine::Ref<Bag>>& queue,
+                        const std::function<Bag*(engine::GameObject*)>& make, engine::GameObject* spawn,
+                        std::int32_t count, const UnlockableContentScriptable* fx) {
+    for (const auto& bag : all)
+        if (Bag* script = bag.Get()) engine::Runtime::Current().Destroy(&script->gameObject());
+    all.clear();
+    queue.clear();
+    if (!make) return;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Bag* bag = make(spawn);
         bag->idCornbag = i;
-        bag->landingFx = manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::FX) : nullptr;
+        bag->landingFx = fx;
         bag->gameObject().SetActive(false);
-        m_playerCornbagQueue.emplace_back(bag);
-        m_playerCornbagArray.emplace_back(bag);
+        queue.emplace_back(bag);
+        all.emplace_back(bag);
     }
+}
+
+template void Level::ReplaceBags<PlayerCornbagScript>(std::vector<engine::Ref<PlayerCornbagScript>>&,
+                                                      std::deque<engine::Ref<PlayerCornbagScript>>&,
+                                                      const BagTemplate&, engine::GameObject*, std::int32_t,
+                                                      const UnlockableContentScriptable*);
+template void Level::ReplaceBags<EnemyCornbagScript>(std::vector<engine::Ref<EnemyCornbagScript>>&,
+                                                     std::deque<engine::Ref<EnemyCornbagScript>>&,
+                                                     const ClassicLevel::EnemyBagTemplate&,
+                                                     engine::GameObject*, std::int32_t,
+                                                     const UnlockableContentScriptable*);
+
+void Level::InstantiatePlayerBags(std::int32_t bagsCount) {
+    const GameManager* manager = GameManager::Instance();
+    ReplaceBags(m_playerCornbagArray, m_playerCornbagQueue, m_playerCornbagPrefab, spawnCornbagTFM.Get(),
+                bagsCount,
+                manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::FX) : nullptr);
 }
 
 void Level::InstantiatePlayerBoard() {
@@ -226,15 +240,12 @@ void Level::NextTurn(Cornbag* cornBag, bool /*playerThrowed*/, float /*delay*/) 
     if (Cornbag* current = m_actualCornbag.Get()) current->gameObject().SetActive(true);
     m_actualCornbag = nullptr;
 
-    while (!m_playerCornbagQueue.empty() && !m_playerCornbagQueue.front().Get())
-        m_playerCornbagQueue.pop_front();
-    if (m_playerCornbagQueue.empty()) {
+    PlayerCornbagScript* bag = PopNextBag(m_playerCornbagQueue);
+    if (!bag) {
         StopAllCoroutines();
         CheckWinLoseConditionCR(1.0f);
         return;
     }
-    PlayerCornbagScript* bag = m_playerCornbagQueue.front().Get();
-    m_playerCornbagQueue.pop_front();
     m_actualCornbag = bag;
     bag->gameObject().SetActive(true);
     if (BagCamera* camera = bagCamera.Get()) camera->SetTarget(bag);

@@ -30,6 +30,7 @@ class VirtualCamera;
 
 namespace Vantor {
 
+struct UnlockableContentScriptable;
 class BagCamera;
 class Cornbag;
 class PlayerCornbagScript;
@@ -96,6 +97,24 @@ class Level : public engine::Component {
     void OnDestroy() override;
 
   protected:
+    // Destroys the bags of `all`, then (with a template) creates `count` fresh
+    // ones under `spawn`: numbered from 0, landing with `fx`, inactive until
+    // their turn, queued in order.
+    template <typename Bag>
+    static void ReplaceBags(std::vector<engine::Ref<Bag>>& all, std::deque<engine::Ref<Bag>>& queue,
+                            const std::function<Bag*(engine::GameObject*)>& make, engine::GameObject* spawn,
+                            std::int32_t count, const UnlockableContentScriptable* fx);
+    // Takes the next bag still alive off the front of `queue`; null when none is left.
+    template <typename Bag>
+    static Bag* PopNextBag(std::deque<engine::Ref<Bag>>& queue) {
+        while (!queue.empty()) {
+            Bag* bag = queue.front().Get();
+            queue.pop_front();
+            if (bag) return bag;
+        }
+        return nullptr;
+    }
+
     void SetBlendTime(float seconds);
     void SetFadeCameraPriority(int priority);
     engine::Coroutine WaitThenEndMatch();

@@ -15,14 +15,6 @@
 
 namespace Vantor {
 
-namespace {
-
-std::int32_t ControlType() {
-    return ApplicationManager::isInitialized() ? ApplicationManager::config().game.cohortControlType : 0;
-}
-
-}  // namespace
-
 std::optional<glm::vec2> PlayerCornbagScript::EvaluateSwipe(glm::vec2 start, glm::vec2 end, float duration,
                                                             std::int32_t controlType, glm::vec2 screenSize) {
     const float dx = end.x - start.x;
@@ -65,7 +57,7 @@ void PlayerCornbagScript::Update() {
     if (!manager || !manager->canInput || engine::Input::touchCount() == 0) return;
     if (engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
         SetupFirstTouch(engine::Input::GetTouch(0).position);
-    if (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended)
+    if (engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended)
         SetupLastTouch(engine::Input::GetTouch(0).position);
 }
 

@@ -5,7 +5,6 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -17,10 +16,6 @@
 
 namespace Vantor {
 namespace {
-
-std::int32_t ControlType() {
-    return ApplicationManager::isInitialized() ? ApplicationManager::config().game.cohortControlType : 0;
-}
 
 glm::vec2 WindowSize() {
     return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
@@ -161,7 +156,7 @@ void ScriptedSwiper::Update() {
     }
     const glm::vec2 window = WindowSize();
     m_start = WindowStart(window);
-    m_travel = WindowTravel({m_swipe.sideways, m_swipe.forward}, ControlType(), window);
+    m_travel = WindowTravel({m_swipe.sideways, m_swipe.forward}, Cornbag::ControlType(), window);
     m_step = 0;
     ++m_started;
     engine::Input::InjectFingerDown(fingerId, m_start);

@@ -58,6 +58,28 @@ struct Lane {
     double landedAt = -1.0;
 };
 
+using Landings = std::map<const Cornbag*, bool>;
+using LastScores = std::map<std::int32_t, std::int32_t>;
+
+// Whether the throw of the lane's `bag` has ended at `now`: the bag rested
+// kSettleSeconds ago, or the throw is past kGiveUpSeconds. Notes the rest.
+bool ThrowEnded(Lane& lane, const Cornbag* bag, const Landings& landed, double now) {
+    if (lane.landedAt < 0.0 && landed.count(bag) != 0) lane.landedAt = now;
+    const bool settled = lane.landedAt >= 0.0 && now - lane.landedAt >= kSettleSeconds;
+    return settled || now - lane.thrownAt >= kGiveUpSeconds;
+}
+
+// The last zone value reported for a bag, 0 when none was.
+std::int32_t FinalScore(const LastScores& lastScore, std::int32_t bagId) {
+    const auto it = lastScore.find(bagId);
+    return it == lastScore.end() ? 0 : it->second;
+}
+
+void Count(ZoneTally& tally, std::int32_t value) {
+    if (value >= 0 && value < static_cast<std::int32_t>(tally.counts.size()))
+        ++tally.counts[static_cast<std::size_t>(value)];
+}
+
 // `lanes` level worlds side by side, each with its board of the variant,
 // under `parent` (roots when null).
 std::vector<Lane> BuildLanes(std::int32_t cohortBoardSize, std::int32_t lanes,
@@ -90,8 +112,8 @@ std::vector<std::int32_t> RunLanes(std::int32_t cohortBoardSize, std::int32_t th
     std::vector<Lane> laneState = BuildLanes(cohortBoardSize, lanes);
 
     // The last zone value reported for each bag, and the bags that have rested.
-    std::map<std::int32_t, std::int32_t> lastScore;
-    std::map<const Cornbag*, bool> landed;
+    LastScores lastScore;
+    Landings landed;
     engine::Subscription scored = Cornbag::OnCornBagScoreAction.Subscribe(
         [&](std::int32_t, std::int32_t bagId, std::int32_t value, glm::vec3) { lastScore[bagId] = value; });
     engine::Subscription landing =
@@ -111,11 +133,8 @@ std::vector<std::int32_t> RunLanes(std::int32_t cohortBoardSize, std::int32_t th
                 continue;
             }
             if (bag) {
-                if (lane.landedAt < 0.0 && landed.count(bag) != 0) lane.landedAt = now;
-                const bool settled = lane.landedAt >= 0.0 && now - lane.landedAt >= kSettleSeconds;
-                if (!settled && now - lane.thrownAt < kGiveUpSeconds) continue;
-                const auto it = lastScore.find(lane.bagId);
-                values[static_cast<std::size_t>(lane.bagId)] = it == lastScore.end() ? 0 : it->second;
+                if (!ThrowEnded(lane, bag, landed, now)) continue;
+                values[static_cast<std::size_t>(lane.bagId)] = FinalScore(lastScore, lane.bagId);
                 ++finished;
                 landed.erase(bag);
                 runtime.Destroy(&bag->gameObject());
@@ -145,9 +164,7 @@ ZoneTally SimulateOpponentThrows(std::int32_t cohortBoardSize, ThrowType throwTy
         cohortBoardSize, throws, seed, lanes,
         [&](EnemyCornbagScript& bag, std::int32_t) { bag.ThrowCornbag(throwType, cohortBoardSize); });
     ZoneTally tally;
-    for (std::int32_t value : values)
-        if (value >= 0 && value < static_cast<std::int32_t>(tally.counts.size()))
-            ++tally.counts[static_cast<std::size_t>(value)];
+    for (std::int32_t value : values) Count(tally, value);
     return tally;
 }
 
@@ -186,8 +203,8 @@ ZoneTally SimulatePlayerSwipes(const SwipeAim& aim, const SwipeSpread& spread, s
     Lane* currentLane = nullptr;
     swiper->currentBag = [&current] { return current.Get(); };
 
-    std::map<std::int32_t, std::int32_t> lastScore;
-    std::map<const Cornbag*, bool> landed;
+    LastScores lastScore;
+    Landings landed;
     engine::Subscription scored = Cornbag::OnCornBagScoreAction.Subscribe(
         [&](std::int32_t player, std::int32_t bagId, std::int32_t value, glm::vec3) {
             if (player == 0) lastScore[bagId] = value;
@@ -215,14 +232,8 @@ ZoneTally SimulatePlayerSwipes(const SwipeAim& aim, const SwipeSpread& spread, s
         }
         for (Lane& lane : laneState) {
             PlayerCornbagScript* bag = lane.playerBag.Get();
-            if (!bag || !lane.thrown) continue;
-            if (lane.landedAt < 0.0 && landed.count(bag) != 0) lane.landedAt = now;
-            const bool settled = lane.landedAt >= 0.0 && now - lane.landedAt >= kSettleSeconds;
-            if (!settled && now - lane.thrownAt < kGiveUpSeconds) continue;
-            const auto it = lastScore.find(lane.bagId);
-            const std::int32_t value = it == lastScore.end() ? 0 : it->second;
-            if (value >= 0 && value < static_cast<std::int32_t>(tally.counts.size()))
-                ++tally.counts[static_cast<std::size_t>(value)];
+            if (!bag || !lane.thrown || !ThrowEnded(lane, bag, landed, now)) continue;
+            Count(tally, FinalScore(lastScore, lane.bagId));
             ++finished;
             landed.erase(bag);
             runtime.Destroy(&bag->gameObject());

@@ -211,10 +211,6 @@ void GamePanel::OnMatchFinished() {
 }
 
 void GamePanel::SetMenuPlayerCanvasVisible(bool visible) {
-    if (setPlayerCanvasVisible) {
-        setPlayerCanvasVisible(visible);
-        return;
-    }
     if (MainSceneUIManager* manager = UIManager())
         if (auto* menu = manager->GetPanel<MainPanel>()) menu->SetPlayerCanvasVisible(visible);
 }

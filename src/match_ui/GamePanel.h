@@ -55,12 +55,10 @@ class GamePanel : public Vantor::UI::AUIPanel {
     engine::Ref<engine::GameObject> m_scoreFeedbackParent;
     float m_timeWithoutInput = 0.0f;
 
-    // Links to the screens of the menu and the results: the main panel's
-    // player-card layer (hidden at the end of a match) and the result popup
-    // (won: the win popup, else the lose popup, with both rows of per-bag
-    // scores). Unset, the panel reaches them through its UI manager
-    // (GetPanel<MainPanel>, OpenPopup<WinPopup> / OpenPopup<LosePopup>).
-    std::function<void(bool visible)> setPlayerCanvasVisible;
+    // Opens the result of the match instead of the UI manager (won: the win
+    // popup, else the lose popup, with both rows of per-bag scores). Unset, the
+    // panel opens them through its UI manager (OpenPopup<WinPopup> /
+    // OpenPopup<LosePopup>); the menu's player card is always reached there.
     std::function<void(bool won, const std::vector<std::int32_t>& playerScores,
                        const std::vector<std::int32_t>& enemyScores)>
         openResultPopup;

@@ -41,20 +41,27 @@ engine::Image RenderRing(float inner) {
 
 }  // namespace
 
-engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& color) {
-    // One texture per store and thickness; a game uses one or two.
-    static std::map<std::pair<const engine::TextureStore*, int>, engine::Sprite> cache;
+engine::Sprite CachedSprite(const std::string& key, const std::function<engine::Image()>& draw) {
+    static std::map<std::pair<const engine::TextureStore*, std::string>, engine::Sprite> cache;
     engine::TextureStore& store = engine::TextureStore::Current();
-    const auto key = std::make_pair(&store, static_cast<int>(std::lround(inner * 1000.0f)));
-    auto found = cache.find(key);
-    if (found == cache.end() || store.width(found->second.texture) == 0) {
-        engine::Sprite sprite;
-        sprite.texture = store.Create(RenderRing(inner));
-        sprite.size = {static_cast<float>(kRingPicture), static_cast<float>(kRingPicture)};
-        found = cache.insert_or_assign(key, sprite).first;
+    engine::Sprite& sprite = cache[{&store, key}];
+    // The cached texture must still be live and hold a picture of its size (a
+    // store at the same address after a renderer change knows other ids).
+    if (sprite.empty() || store.width(sprite.texture) != static_cast<int>(sprite.size.x) ||
+        store.height(sprite.texture) != static_cast<int>(sprite.size.y)) {
+        const engine::Image image = draw();
+        sprite = engine::Sprite::FromTexture(store.Create(image));
+        sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
     }
+    return sprite;
+}
+
+engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& color) {
+    // One texture per thickness; a game uses one or two.
+    const engine::Sprite sprite = CachedSprite("ring-" + std::to_string(std::lround(inner * 1000.0f)),
+                                               [inner] { return RenderRing(inner); });
     auto* image = object.AddComponent<engine::UIImage>();
-    image->SetSprite(found->second);
+    image->SetSprite(sprite);
     image->SetColor(color);
     return image;
 }

@@ -3,6 +3,7 @@
 // names, rectangles laid out on the canvas, labels, rounded panels, rings and
 // discs, and the two pictures drawn from primitives (a character's face for the turn banner
 // and the hand of the swipe hint). Main thread only.
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -13,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+struct Image;
 class RectTransform;
 class UIImage;
 }  // namespace engine
@@ -53,6 +55,11 @@ engine::UIImage* Rounded(engine::GameObject& object, float radius, const glm::ve
                          bool shadow = false);
 // A disc (a pill on a long rectangle) tinted `color`.
 engine::UIImage* Disc(engine::GameObject& object, const glm::vec4& color);
+
+// The sprite of a picture drawn in code, one texture per `key` and texture
+// store: `draw` runs the first time, and again when the cached texture is no
+// longer live in the current store or holds a picture of another size.
+engine::Sprite CachedSprite(const std::string& key, const std::function<engine::Image()>& draw);
 
 // A white ring (the band between `inner` and 1 of the radius) filling `object`'s rectangle, tinted `color`.
 engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& color);

@@ -1,7 +1,6 @@
 #include "scenes/MainSceneUI.h"
 
-#include <cstdint>
-#include <vector>
+#include <utility>
 
 #include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
@@ -51,31 +50,14 @@ MainSceneUIManager* BuildMainSceneUI() {
     OptionsTopCanvas* optionsBar = BuildOptionsTopCanvas(root);
     Vantor::UI::ProcessingPopup* processing = Vantor::UI::BuildProcessingPopup(root);
 
-    // The match display hides the menu's player card at the end of a match.
-    engine::Ref<MainPanel> menu(mainPanel);
-    gamePanel->setPlayerCanvasVisible = [menu](bool visible) {
-        if (MainPanel* panel = menu.Get()) panel->SetPlayerCanvasVisible(visible);
-    };
-
     Vantor::UI::AUIManager::Screens screens;
     screens.panels = {mainPanel, gamePanel};
     screens.popups = {leaveGame, win, lose, rating, information};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
+    // The match display reaches the menu and the result popups through this manager.
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));
 
-    // The match display opens the result of the match.
-    engine::Ref<MainSceneUIManager> ui(manager);
-    gamePanel->openResultPopup = [ui](bool won, const std::vector<std::int32_t>& playerScores,
-                                      const std::vector<std::int32_t>& enemyScores) {
-        MainSceneUIManager* uiManager = ui.Get();
-        if (!uiManager) return;
-        if (won) {
-            if (auto* popup = uiManager->OpenPopup<WinPopup>()) popup->Init(playerScores, enemyScores);
-        } else if (auto* popup = uiManager->OpenPopup<LosePopup>()) {
-            popup->Init(playerScores, enemyScores);
-        }
-    };
     root->AddComponent<MainSceneBackAction>();
     return manager;
 }

@@ -1,7 +1,7 @@
 #include "screens/MoneyTopCanvas.h"
 
-#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "core/ApplicationManager.h"
@@ -47,9 +47,7 @@ void Particles(const engine::Ref<engine::ParticleSystem>& system, bool on) {
 }  // namespace
 
 void MoneyTopCanvas::Start() {
-    m_coinT = m_hardT = kIdle;
-    m_currentCoin = static_cast<double>(ApplicationManager::datas().softCurrency());
-    m_currentHard = static_cast<double>(ApplicationManager::datas().hardCurrency());
+    m_counts[kCoin].t = m_counts[kGem].t = kIdle;
     InstantUpdateCoinDisplay();
     m_coinsChange = ApplicationManager::onCoinsChange.Subscribe(
         [this](std::uint64_t oldCoin, std::uint64_t newCoin) { UpdateCoinsDisplay(oldCoin, newCoin); });
@@ -63,9 +61,10 @@ void MoneyTopCanvas::OnEnable() {
 
 void MoneyTopCanvas::OnDisable() {
     // The counts stop with the object; forget them so the next change starts afresh.
-    m_coinCount = {};
-    m_hardCount = {};
-    m_coinT = m_hardT = kIdle;
+    for (Count& count : m_counts) {
+        count.handle = {};
+        count.t = kIdle;
+    }
 }
 
 void MoneyTopCanvas::OnDestroy() {
@@ -86,8 +85,8 @@ void MoneyTopCanvas::SetVisible(bool visible) {
 
 void MoneyTopCanvas::InstantUpdateCoinDisplay() {
     const GameDatas& datas = ApplicationManager::datas();
-    m_currentCoin = static_cast<double>(datas.softCurrency());
-    m_currentHard = static_cast<double>(datas.hardCurrency());
+    m_counts[kCoin].shown = static_cast<double>(datas.softCurrency());
+    m_counts[kGem].shown = static_cast<double>(datas.hardCurrency());
     if (auto* text = m_coinText.Get()) text->SetText(Engineering(datas.softCurrency()));
     if (auto* text = m_hardText.Get()) text->SetText(" " + std::to_string(datas.hardCurrency()));
 }
@@ -106,98 +105,79 @@ void MoneyTopCanvas::ShakeGemDisplay() {
 }
 
 void MoneyTopCanvas::UpdateCoinsDisplay(std::uint64_t oldCoin, std::uint64_t currentCoin) {
-    const bool running = isCountingCoins();
-    m_startCoin = static_cast<double>(oldCoin);
-    // Signed: a spend is a negative change, not a wrapped unsigned one.
-    m_incCoin = static_cast<double>(currentCoin) - static_cast<double>(oldCoin);
-    m_timer = kGainDuration;
-    m_coinT = 0.0f;
-    if (m_incCoin > 0.0) {
-        Particles(m_coinParticleSystem, true);
-    } else {
-        m_timer = kSpendDuration;
-        Particles(m_coinParticleSystem, false);
-    }
-    if (!running && isActiveAndEnabled()) m_coinCount = StartCoroutine(CoinCount());
+    UpdateDisplay(kCoin, oldCoin, currentCoin);
 }
 
 void MoneyTopCanvas::UpdateHardDisplay(std::uint64_t oldHard, std::uint64_t currentHard) {
-    const bool running = isCountingGems();
-    m_startHard = static_cast<double>(oldHard);
-    m_incHard = static_cast<double>(currentHard) - static_cast<double>(oldHard);
-    m_hardTimer = m_incHard == 1.0 ? kSingleGemDuration : kGainDuration;
-    m_hardT = 0.0f;
-    if (m_incHard > 0.0) {
-        Particles(m_hardParticleSystem, true);
-    } else {
-        m_hardTimer = kSpendDuration;
-        Particles(m_hardParticleSystem, false);
-    }
-    if (!running && isActiveAndEnabled()) m_hardCount = StartCoroutine(HardCount());
+    UpdateDisplay(kGem, oldHard, currentHard);
 }
 
-engine::Coroutine MoneyTopCanvas::CoinCount() {
-    Loop(m_IconAutoScaleLoop, true);
-    Loop(m_TextAutoScaleLoop, true);
-    while (m_coinT < m_timer) {
-        const std::uint64_t shown = CountValue(m_startCoin, m_incCoin, m_coinT, m_timer);
-        m_currentCoin = static_cast<double>(shown);
-        ShowCoin(shown);
-        co_await engine::NextFrame();
-        m_coinT += engine::Time::deltaTime();
-    }
-    m_coinT = kIdle;
-    m_coinCount = {};
-    ShowCoin(ApplicationManager::datas().softCurrency());
-    m_currentCoin = static_cast<double>(ApplicationManager::datas().softCurrency());
-    Loop(m_IconAutoScaleLoop, false);
-    Loop(m_TextAutoScaleLoop, false);
-    Particles(m_coinParticleSystem, false);
+MoneyTopCanvas::Block MoneyTopCanvas::BlockOf(Currency currency) const {
+    if (currency == kCoin)
+        return {m_coinText, m_IconAutoScaleLoop, m_TextAutoScaleLoop, m_coinParticleSystem};
+    return {m_hardText, m_hardIconScaleLoop, m_hardTextScaleLoop, m_hardParticleSystem};
 }
 
-engine::Coroutine MoneyTopCanvas::HardCount() {
-    Loop(m_hardIconScaleLoop, true);
-    Loop(m_hardTextScaleLoop, true);
-    while (m_hardT < m_hardTimer) {
-        const std::uint64_t shown = CountValue(m_startHard, m_incHard, m_hardT, m_hardTimer);
-        m_currentHard = static_cast<double>(shown);
-        ShowHardCounted(shown);
+std::uint64_t MoneyTopCanvas::Saved(Currency currency) {
+    const GameDatas& datas = ApplicationManager::datas();
+    return currency == kCoin ? datas.softCurrency() : datas.hardCurrency();
+}
+
+void MoneyTopCanvas::UpdateDisplay(Currency currency, std::uint64_t oldValue, std::uint64_t currentValue) {
+    Count& count = m_counts[currency];
+    const bool running = static_cast<bool>(count.handle);
+    count.start = static_cast<double>(oldValue);
+    // Signed: a spend is a negative change, not a wrapped unsigned one.
+    count.change = static_cast<double>(currentValue) - static_cast<double>(oldValue);
+    count.t = 0.0f;
+    const bool gain = count.change > 0.0;
+    if (!gain)
+        count.duration = kSpendDuration;
+    else if (currency == kGem && count.change == 1.0)
+        count.duration = kSingleGemDuration;
+    else
+        count.duration = kGainDuration;
+    Particles(BlockOf(currency).particles, gain);
+    if (!running && isActiveAndEnabled()) count.handle = StartCoroutine(CountUp(currency));
+}
+
+engine::Coroutine MoneyTopCanvas::CountUp(Currency currency) {
+    const Block block = BlockOf(currency);
+    Count& count = m_counts[currency];
+    Loop(block.iconLoop, true);
+    Loop(block.textLoop, true);
+    while (count.t < count.duration) {
+        const std::uint64_t shown = CountValue(count.start, count.change, count.t, count.duration);
+        count.shown = static_cast<double>(shown);
+        if (auto* text = block.text.Get()) text->SetText(Engineering(shown));
         co_await engine::NextFrame();
-        m_hardT += engine::Time::deltaTime();
+        count.t += engine::Time::deltaTime();
     }
-    m_hardT = kIdle;
-    m_hardCount = {};
-    ShowHardCounted(ApplicationManager::datas().hardCurrency());
-    m_currentHard = static_cast<double>(ApplicationManager::datas().hardCurrency());
-    Loop(m_hardIconScaleLoop, false);
-    Loop(m_hardTextScaleLoop, false);
-    Particles(m_hardParticleSystem, false);
+    count.t = kIdle;
+    count.handle = {};
+    const std::uint64_t saved = Saved(currency);
+    if (auto* text = block.text.Get()) text->SetText(Engineering(saved));
+    count.shown = static_cast<double>(saved);
+    Settle(currency);
+}
+
+void MoneyTopCanvas::Settle(Currency currency) {
+    const Block block = BlockOf(currency);
+    Loop(block.iconLoop, false);
+    Loop(block.textLoop, false);
+    Particles(block.particles, false);
 }
 
 void MoneyTopCanvas::EndCounts() {
-    if (m_coinCount) {
-        StopCoroutine(m_coinCount);
-        m_coinCount = {};
-        Loop(m_IconAutoScaleLoop, false);
-        Loop(m_TextAutoScaleLoop, false);
-        Particles(m_coinParticleSystem, false);
+    for (Currency currency : {kCoin, kGem}) {
+        Count& count = m_counts[currency];
+        if (count.handle) {
+            StopCoroutine(count.handle);
+            count.handle = {};
+            Settle(currency);
+        }
+        count.t = kIdle;
     }
-    if (m_hardCount) {
-        StopCoroutine(m_hardCount);
-        m_hardCount = {};
-        Loop(m_hardIconScaleLoop, false);
-        Loop(m_hardTextScaleLoop, false);
-        Particles(m_hardParticleSystem, false);
-    }
-    m_coinT = m_hardT = kIdle;
-}
-
-void MoneyTopCanvas::ShowCoin(std::uint64_t value) {
-    if (auto* text = m_coinText.Get()) text->SetText(Engineering(value));
-}
-
-void MoneyTopCanvas::ShowHardCounted(std::uint64_t value) {
-    if (auto* text = m_hardText.Get()) text->SetText(Engineering(value));
 }
 
 }  // namespace Vantor

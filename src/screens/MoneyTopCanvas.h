@@ -20,6 +20,7 @@
 // Editor fields are set by the builder (screens/MenuScreens.h) before the
 // component first runs; it subscribes to the notices at its start and ends
 // the subscriptions when destroyed. Main thread only.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Coroutine.h"
@@ -81,16 +82,16 @@ class MoneyTopCanvas : public UI::AUITopCanvas {
 
     // ---- state, for the screens and tests that follow a count ----
     // The coin value last shown.
-    double currentCoin() const { return m_currentCoin; }
-    double currentHard() const { return m_currentHard; }
+    double currentCoin() const { return m_counts[kCoin].shown; }
+    double currentHard() const { return m_counts[kGem].shown; }
     // Seconds into the running coin / gem count (kIdle when none runs).
-    float coinT() const { return m_coinT; }
-    float hardT() const { return m_hardT; }
+    float coinT() const { return m_counts[kCoin].t; }
+    float hardT() const { return m_counts[kGem].t; }
     // Duration of the running coin count.
-    float coinDuration() const { return m_timer; }
-    float hardDuration() const { return m_hardTimer; }
-    bool isCountingCoins() const { return static_cast<bool>(m_coinCount); }
-    bool isCountingGems() const { return static_cast<bool>(m_hardCount); }
+    float coinDuration() const { return m_counts[kCoin].duration; }
+    float hardDuration() const { return m_counts[kGem].duration; }
+    bool isCountingCoins() const { return static_cast<bool>(m_counts[kCoin].handle); }
+    bool isCountingGems() const { return static_cast<bool>(m_counts[kGem].handle); }
 
     void Start() override;
     void OnEnable() override;
@@ -98,22 +99,34 @@ class MoneyTopCanvas : public UI::AUITopCanvas {
     void OnDestroy() override;
 
   private:
-    engine::Coroutine CoinCount();
-    engine::Coroutine HardCount();
-    void EndCounts();
-    void ShowCoin(std::uint64_t value);
-    void ShowHardCounted(std::uint64_t value);
+    // The two currencies count alike, each with its own state: a gem count
+    // must not stretch or cut a running coin count.
+    enum Currency : std::size_t { kCoin, kGem };
+    struct Count {
+        double start = 0.0, change = 0.0, shown = 0.0;
+        float duration = kGainDuration;
+        float t = kIdle;
+        engine::CoroutineHandle handle;
+    };
+    // The pieces of one currency's block.
+    struct Block {
+        const engine::Ref<engine::Text>& text;
+        const engine::Ref<Utils::AutoScaleLoop>& iconLoop;
+        const engine::Ref<Utils::AutoScaleLoop>& textLoop;
+        const engine::Ref<engine::ParticleSystem>& particles;
+    };
 
-    double m_startCoin = 0.0, m_incCoin = 0.0, m_currentCoin = 0.0;
-    double m_startHard = 0.0, m_incHard = 0.0, m_currentHard = 0.0;
-    // One duration each: a gem count must not stretch or cut a running coin count.
-    float m_timer = kGainDuration;
-    float m_hardTimer = kGainDuration;
-    float m_coinT = kIdle, m_hardT = kIdle;
+    Block BlockOf(Currency currency) const;
+    static std::uint64_t Saved(Currency currency);
+    void UpdateDisplay(Currency currency, std::uint64_t oldValue, std::uint64_t currentValue);
+    engine::Coroutine CountUp(Currency currency);
+    // Stops the count's pulsing and particles.
+    void Settle(Currency currency);
+    void EndCounts();
+
+    Count m_counts[2];
     bool m_starVisible = false;
 
-    engine::CoroutineHandle m_coinCount;
-    engine::CoroutineHandle m_hardCount;
     engine::Subscription m_coinsChange;
     engine::Subscription m_hardChange;
 };

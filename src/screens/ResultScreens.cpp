@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <utility>
 
 #include "engine/core/Event.h"
@@ -11,7 +10,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticleRenderer.h"
 #include "engine/render/Image.h"
-#include "engine/render/TextureStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +18,7 @@
 #include "flow/GameManager.h"
 #include "match/ClassicLevel.h"
 #include "match/FXManager.h"
+#include "match_ui/MatchArt.h"
 #include "screens/AppReview.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
@@ -43,20 +42,6 @@ using Kit::Anchor::Top;
 namespace {
 
 // ---- pictures drawn in code ----
-
-// One texture per picture and texture store (the store changes with the renderer).
-template <typename Draw>
-engine::Sprite CachedSprite(const char* key, Draw draw) {
-    static std::map<std::pair<const engine::TextureStore*, std::string>, engine::Sprite> cache;
-    engine::TextureStore& store = engine::TextureStore::Current();
-    auto& sprite = cache[{&store, key}];
-    if (sprite.empty()) {
-        const engine::Image image = draw();
-        sprite = engine::Sprite::FromTexture(store.Create(image));
-        sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
-    }
-    return sprite;
-}
 
 std::uint8_t* Pixel(engine::Image& image, int x, int y) {
     return &image.rgba[static_cast<std::size_t>((y * image.width + x) * 4)];
@@ -141,13 +126,13 @@ engine::Image ShineImage() {
 }
 
 engine::Sprite StarSprite() {
-    return CachedSprite("star", StarImage);
+    return Art::CachedSprite("star", StarImage);
 }
 engine::Sprite CoinSprite() {
-    return CachedSprite("coin", CoinImage);
+    return Art::CachedSprite("coin", CoinImage);
 }
 engine::Sprite ShineSprite() {
-    return CachedSprite("gauge-shine", ShineImage);
+    return Art::CachedSprite("gauge-shine", ShineImage);
 }
 
 // ---- pieces ----

@@ -35,6 +35,13 @@ void SetObjectActive(engine::Component& component, bool active) {
     if (component.gameObject().activeSelf() != active) component.gameObject().SetActive(active);
 }
 
+// The live screen registered under `type`, or null.
+template <typename T>
+T* Registered(const std::unordered_map<std::type_index, engine::Ref<T>>& screens, std::type_index type) {
+    auto it = screens.find(type);
+    return it != screens.end() ? it->second.Get() : nullptr;
+}
+
 }  // namespace
 
 AUIManager::AUIManager(Screens screens)
@@ -113,30 +120,25 @@ void AUIManager::LogMissing(std::string_view kind, std::type_index type) const {
 }
 
 AUIPanel* AUIManager::FindPanel(std::type_index type) const {
-    auto it = m_panels.find(type);
-    AUIPanel* panel = it != m_panels.end() ? it->second.Get() : nullptr;
+    AUIPanel* panel = Registered(m_panels, type);
     if (!panel) LogMissing("panel", type);
     return panel;
 }
 
 AUIPopup* AUIManager::FindPopup(std::type_index type) const {
-    auto it = m_popups.find(type);
-    AUIPopup* popup = it != m_popups.end() ? it->second.Get() : nullptr;
+    AUIPopup* popup = Registered(m_popups, type);
     if (!popup) LogMissing("popup", type);
     return popup;
 }
 
 AUITopCanvas* AUIManager::FindTopCanvas(std::type_index type) const {
-    auto it = m_topCanvases.find(type);
-    AUITopCanvas* topCanvas = it != m_topCanvases.end() ? it->second.Get() : nullptr;
+    AUITopCanvas* topCanvas = Registered(m_topCanvases, type);
     if (!topCanvas) LogMissing("topCanvas", type);
     return topCanvas;
 }
 
 bool AUIManager::IsRegistered(const AUIPopup* popup) const {
-    if (!popup) return false;
-    auto it = m_popups.find(std::type_index(typeid(*popup)));
-    return it != m_popups.end() && it->second.Get() == popup;
+    return popup && Registered(m_popups, std::type_index(typeid(*popup))) == popup;
 }
 
 // ---- panels ----
@@ -216,11 +218,7 @@ void AUIManager::ReOpenPreviousPanel() {
     AUIPanel* current = m_currentPanel.Get();
     if (current) ClosePanel(current->GetType());
     const std::optional<std::type_index> previous = m_previousPanels.Pop();
-    AUIPanel* panel = nullptr;
-    if (previous) {
-        auto it = m_panels.find(*previous);
-        panel = it != m_panels.end() ? it->second.Get() : nullptr;
-    }
+    AUIPanel* panel = previous ? Registered(m_panels, *previous) : nullptr;
     if (!panel) {
         // Only the current panel's own entry was left (it had been reopened
         // over itself): nothing to return to, so it stays and the back action

@@ -60,10 +60,6 @@ class AUIManager : public engine::Component {
     template <typename T>
     class Stack {
       public:
-        Stack() = default;
-        Stack(const Stack& rhs) : list(rhs.list) {}
-        Stack& operator=(const Stack& rhs) = default;
-
         void Push(const T& item) { list.push_back(item); }
         std::optional<T> Pop() {
             if (list.empty()) return std::nullopt;

@@ -1,25 +1,12 @@
 #include "ui/BlackScreen.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 
 namespace Vantor::UI {
-
-void BlackScreen::Awake() {
-    if (s_singleton && s_singleton != this) {
-        engine::Runtime::Current().Destroy(&gameObject());
-        return;
-    }
-    s_singleton = this;
-}
-
-void BlackScreen::OnDestroy() {
-    if (s_singleton == this) s_singleton = nullptr;
-}
 
 engine::UIImage* BlackScreen::FindImage() {
     if (!m_image) {
@@ -33,7 +20,7 @@ engine::UIImage* BlackScreen::FindImage() {
 }
 
 void BlackScreen::Start() {
-    if (s_singleton == this) FindImage();
+    if (isInstance()) FindImage();
 }
 
 void BlackScreen::FadeTo(float alpha, float fadeTime, bool hideAtEnd) {
@@ -51,14 +38,14 @@ void BlackScreen::FadeTo(float alpha, float fadeTime, bool hideAtEnd) {
 }
 
 void BlackScreen::Show(float fadeTime) {
-    BlackScreen* screen = s_singleton;
+    BlackScreen* screen = Instance();
     if (!screen) return;
     if (engine::UIImage* image = screen->FindImage()) image->SetEnabled(true);
     screen->FadeTo(1.0f, fadeTime, false);
 }
 
 void BlackScreen::Hide(float fadeTime) {
-    if (BlackScreen* screen = s_singleton) screen->FadeTo(0.0f, fadeTime, true);
+    if (BlackScreen* screen = Instance()) screen->FadeTo(0.0f, fadeTime, true);
 }
 
 BlackScreen* BlackScreen::CreateAuthored(engine::GameObject* parent) {
@@ -71,7 +58,7 @@ BlackScreen* BlackScreen::CreateAuthored(engine::GameObject* parent) {
     engine::RectTransform::Of(*imageObject).Stretch();
     imageObject->AddComponent<engine::UIImage>();
     auto* screen = root->AddComponent<BlackScreen>();
-    return s_singleton == screen ? screen : nullptr;
+    return Instance() == screen ? screen : nullptr;
 }
 
 }  // namespace Vantor::UI

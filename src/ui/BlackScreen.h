@@ -6,10 +6,10 @@
 // screen lives at a time: a later one destroys itself. The operations are
 // static and act on that one; they do nothing when none exists. The image is
 // the first UIImage on the object or below it. Main thread only.
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "flow/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -18,9 +18,9 @@ class UIImage;
 
 namespace Vantor::UI {
 
-class BlackScreen : public engine::Component {
+class BlackScreen : public Singleton<BlackScreen> {
   public:
-    static BlackScreen* singleton() { return s_singleton; }
+    static BlackScreen* singleton() { return Instance(); }
     // One-shot: emptied each time the image becomes opaque.
     static inline engine::Event<> onShowComplete;
 
@@ -32,15 +32,12 @@ class BlackScreen : public engine::Component {
 
     engine::UIImage* image() const { return m_image.Get(); }
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     engine::UIImage* FindImage();
     void FadeTo(float alpha, float fadeTime, bool hideAtEnd);
 
-    static inline BlackScreen* s_singleton = nullptr;
     engine::Ref<engine::UIImage> m_image;
     engine::Tween m_fade;
 };

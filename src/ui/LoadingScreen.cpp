@@ -13,17 +13,10 @@
 namespace Vantor::UI {
 
 void LoadingScreen::Awake() {
-    if (s_singleton && s_singleton != this) {
-        engine::Runtime::Current().Destroy(&gameObject());
-        return;
-    }
-    s_singleton = this;
+    Singleton::Awake();
+    if (!isInstance()) return;
     engine::Runtime::Current().DontDestroyOnLoad(&gameObject());
     Hide();
-}
-
-void LoadingScreen::OnDestroy() {
-    if (s_singleton == this) s_singleton = nullptr;
 }
 
 void LoadingScreen::OnDisable() {
@@ -43,7 +36,7 @@ void LoadingScreen::SetLayersActive(bool active) {
 }
 
 void LoadingScreen::ShowSplashScreen() {
-    LoadingScreen* screen = s_singleton;
+    LoadingScreen* screen = Instance();
     if (!screen) return;
     if (engine::UIImage* front = screen->m_viewPortFront.Get()) {
         front->SetSprite(screen->m_splashScreen);
@@ -57,7 +50,7 @@ void LoadingScreen::ShowSplashScreen() {
 }
 
 void LoadingScreen::HideSplashScreen() {
-    if (LoadingScreen* screen = s_singleton) screen->StartCoroutine(screen->HideSplashScreenRoutine());
+    if (LoadingScreen* screen = Instance()) screen->StartCoroutine(screen->HideSplashScreenRoutine());
 }
 
 engine::Coroutine LoadingScreen::HideSplashScreenRoutine() {
@@ -82,14 +75,14 @@ engine::Coroutine LoadingScreen::HideSplashScreenRoutine() {
 }
 
 void LoadingScreen::Show(const std::string& text) {
-    LoadingScreen* screen = s_singleton;
+    LoadingScreen* screen = Instance();
     if (!screen) return;
     screen->gameObject().SetActive(true);
     if (engine::Text* label = screen->m_loadingText.Get()) label->SetText(text);
 }
 
 void LoadingScreen::Hide() {
-    LoadingScreen* screen = s_singleton;
+    LoadingScreen* screen = Instance();
     if (!screen || screen->m_splashScreenActivated) return;
     screen->gameObject().SetActive(false);
 }
@@ -126,7 +119,7 @@ LoadingScreen* LoadingScreen::CreateAuthored() {
     screen->m_loadingText = text;
     screen->m_loader = loader;
     root->SetActive(true);  // the creation hook registers it and hides it again
-    return s_singleton == screen ? screen : nullptr;
+    return Instance() == screen ? screen : nullptr;
 }
 
 }  // namespace Vantor::UI

@@ -9,13 +9,12 @@
 // HideSplashScreen and the minimum time) the two layers fade out over 0.2 s →
 // hidden again, with the loader indicator prepared. Hide() does nothing while
 // the splash is up. Game time. Main thread only.
-#include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIImage.h"
+#include "flow/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -24,11 +23,11 @@ class Text;
 
 namespace Vantor::UI {
 
-class LoadingScreen : public engine::Component {
+class LoadingScreen : public Singleton<LoadingScreen> {
   public:
     static constexpr float kSplashFadeDuration = 0.2f;
 
-    static LoadingScreen* singleton() { return s_singleton; }
+    static LoadingScreen* singleton() { return Instance(); }
 
     static void ShowSplashScreen();
     static void HideSplashScreen();
@@ -46,19 +45,12 @@ class LoadingScreen : public engine::Component {
     engine::Sprite m_splashScreen;
     engine::Ref<engine::UIImage> m_viewPortFront;
     engine::Ref<engine::UIImage> m_viewPortBack;
-    // Kept for a crossfade between the two layers that nothing starts yet.
-    float m_swapDelay = 1.0f;
-    float m_fadeSpeed = 1.0f;
-    std::int32_t screensCount = 0;
-    std::int32_t currenFront = 0;
-    std::int32_t currenBack = 0;
 
     bool splashScreenActivated() const { return m_splashScreenActivated; }
     float splashScreenApparitionTime() const { return m_splashScreenApparitionTime; }
 
     void Awake() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     // The configured minimum time of the splash (0 without an application).
@@ -66,7 +58,6 @@ class LoadingScreen : public engine::Component {
     engine::Coroutine HideSplashScreenRoutine();
     void SetLayersActive(bool active);
 
-    static inline LoadingScreen* s_singleton = nullptr;
     float m_splashScreenApparitionTime = 0.0f;
     bool m_splashScreenActivated = false;
     engine::Tween m_frontFade, m_backFade;

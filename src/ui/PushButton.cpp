@@ -51,7 +51,6 @@ void PushButton::OnInteractableChange(bool value) {
 }
 
 void PushButton::OnRewardedVideoAvailabilityChange(bool /*value*/) {
-    m_isAdAvailable = VideoAvailable();
     UpdateInteractableState();
 }
 
@@ -270,7 +269,6 @@ void PushButton::Awake() {
 
 void PushButton::OnEnable() {
     if (m_adButton) {
-        m_isAdAvailable = VideoAvailable();
         UpdateInteractableState();
         Kelvo::KVAnalytics::NewDesignEvent("Offered Rewarded Video", 0.0f);
     } else {

@@ -158,7 +158,7 @@ class PushButton : public engine::Button {
 };
 
 // A shop button: announces its id through the static onClick when its push
-// button is clicked. The level, cost and level text are display data.
+// button is clicked. The level and level text are display data.
 class ShopButton : public engine::Component {
   public:
     static inline engine::Event<const std::string&> onClick;
@@ -166,7 +166,6 @@ class ShopButton : public engine::Component {
     engine::Ref<PushButton> button;
     engine::Ref<engine::Text> m_levelText;
     std::string id;
-    std::uint64_t m_cost = 0;
     std::int32_t m_level = 0;
 
     void Start() override;

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,10 +16,7 @@ void RewardAnimation::FlyTo(engine::GameObject& object, glm::vec3 targetPosition
                             Flight settings, std::function<void()> arrived) {
     engine::RectTransform& rect = engine::RectTransform::Of(object);
     const glm::vec2 end = Vantor::Utils::AnchoredPositionFor(rect, glm::vec2(targetPosition));
-    engine::RectTransform* r = &rect;
-    engine::Tweens::To<glm::vec2>(
-        &rect, [r] { return r->anchoredPosition(); }, [r](const glm::vec2& p) { r->SetAnchoredPosition(p); },
-        end, engine::Random::Range(settings.minDuration, settings.maxDuration))
+    engine::UiTweens::AnchorPos(rect, end, engine::Random::Range(settings.minDuration, settings.maxDuration))
         .SetDelay(beforeDelay)
         .SetEase(settings.ease)
         .OnComplete(std::move(arrived));

@@ -1,7 +1,5 @@
 #include "ui/UICurrencyUpdater.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
@@ -64,21 +62,15 @@ engine::Coroutine UICurrencyUpdater::Count(std::int64_t diffValue, float duratio
     if (isActiveAndEnabled()) {
         // A zero duration ends at once.
         const double rate = duration > 0.0f ? static_cast<double>(diffValue) / duration : 0.0;
-        const auto step = [&] {
+        // Short of the target in the counting direction.
+        const auto counting = [&] {
+            return diffValue >= 0 ? m_currentDisplayed < toDisplayValue : toDisplayValue < m_currentDisplayed;
+        };
+        while (rate != 0.0 && counting()) {
+            co_await engine::EndOfFrame();
             current += rate * engine::Time::deltaTime();
             const auto n = static_cast<std::int64_t>(current);  // truncated towards zero
             if (n != m_currentDisplayed) SetAmount(n);
-        };
-        if (diffValue >= 0) {
-            while (m_currentDisplayed < toDisplayValue && rate != 0.0) {
-                co_await engine::EndOfFrame();
-                step();
-            }
-        } else {
-            while (toDisplayValue < m_currentDisplayed && rate != 0.0) {
-                co_await engine::EndOfFrame();
-                step();
-            }
         }
         SetAmount(toDisplayValue);
     }

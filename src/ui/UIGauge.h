@@ -79,8 +79,7 @@ class UIGauge : public engine::Component {
     EAxis axis = EAxis::Horizontal;
     EDirection direction = EDirection::Default;
     float min = 0.0f;
-    float max = 1.0f;        // divisor of the value scale
-    float m_rectMax = 0.0f;  // kept with the gauge's data; the layout does not read it
+    float max = 1.0f;  // divisor of the value scale
 
     // The strip's length in UI units as last measured by Init (−1 before).
     float size() const { return m_size; }

@@ -193,6 +193,16 @@ ButtonParts BuildButton(engine::GameObject* parent, std::string name, glm::vec2 
     return parts;
 }
 
+// The button's icon image on its face (m_icons[0]), hidden until an icon is set.
+void AddIconSlot(ButtonParts& parts, glm::vec2 anchor, glm::vec2 position, float size) {
+    engine::GameObject* icon = MakeRect(parts.face, "Icon", anchor, position, {size, size});
+    auto* image = icon->AddComponent<engine::UIImage>();
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    icon->SetActive(false);
+    parts.button->m_icons.push_back(image);
+}
+
 void AddVeil(ButtonParts& parts, float radius) {
     auto* veil = MakeStretched(parts.face, "Veil");
     AddRounded(*veil, {0.0f, 0.0f, 0.0f, 0.25f}, radius);
@@ -229,17 +239,12 @@ PushButton* MakeButton(engine::GameObject* parent, std::string name, std::string
     // Icon slot on the left, the label centred between symmetric margins.
     const float iconSize = (style.size.y - Layout::ButtonLip) * 0.6f;
     const float side = iconSize + 60.0f;
-    engine::GameObject* icon =
-        MakeRect(parts.face, "Icon", Anchor::Left, {40.0f + iconSize / 2.0f, 0.0f}, {iconSize, iconSize});
-    auto* iconImage = icon->AddComponent<engine::UIImage>();
-    iconImage->SetPreserveAspect(true);
-    iconImage->SetRaycastTarget(false);
-    icon->SetActive(false);
-    push->m_icons.push_back(iconImage);
+    const glm::vec2 iconPosition{40.0f + iconSize / 2.0f, 0.0f};
+    AddIconSlot(parts, Anchor::Left, iconPosition, iconSize);
 
     if (style.videoOffer) {
-        engine::GameObject* badge = MakeRect(parts.face, "VideoBadge", Anchor::Left,
-                                             {40.0f + iconSize / 2.0f, 0.0f}, {iconSize, iconSize});
+        engine::GameObject* badge =
+            MakeRect(parts.face, "VideoBadge", Anchor::Left, iconPosition, {iconSize, iconSize});
         AddRounded(*badge, Palette::Gold, iconSize * 0.3f)->SetRaycastTarget(false);
         MakeText(badge, "Play", "\xE2\x96\xB6", TextStyle::Button, Palette::White)->SetFont("DejaVu Sans");
     }
@@ -266,13 +271,7 @@ PushButton* MakeIconButton(engine::GameObject* parent, std::string name, std::st
     PushButton* push = parts.button;
 
     const float iconSize = diameter * 0.6f;
-    engine::GameObject* icon =
-        MakeRect(parts.face, "Icon", Anchor::Center, {0.0f, 0.0f}, {iconSize, iconSize});
-    auto* iconImage = icon->AddComponent<engine::UIImage>();
-    iconImage->SetPreserveAspect(true);
-    iconImage->SetRaycastTarget(false);
-    icon->SetActive(false);
-    push->m_icons.push_back(iconImage);
+    AddIconSlot(parts, Anchor::Center, {0.0f, 0.0f}, iconSize);
 
     engine::Text* text = MakeText(parts.face, "Glyph", std::move(glyph), TextStyle::Button, glyphColor);
     text->SetFont("DejaVu Sans");

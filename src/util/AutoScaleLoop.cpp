@@ -39,7 +39,7 @@ void AutoScaleLoop::StopLoop() {
 engine::Coroutine AutoScaleLoop::Loop() {
     for (;;) {
         while (active) {
-            const float t = std::clamp(EvaluateRepeating(curve, engine::Time::time() * speed), 0.0f, 1.0f);
+            const float t = RepeatingMix(curve, engine::Time::time() * speed);
             SetScale(scales[0] + (scales[1] - scales[0]) * t);
             co_await engine::NextFrame();
         }

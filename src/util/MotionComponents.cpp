@@ -1,9 +1,7 @@
 #include "util/MotionComponents.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/camera/CameraPose.h"
@@ -11,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -31,7 +30,7 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
 }
 
 float CurveMix(const engine::AnimationCurve& curve, float speed) {
-    return std::clamp(EvaluateRepeating(curve, engine::Time::time() * speed), 0.0f, 1.0f);
+    return RepeatingMix(curve, engine::Time::time() * speed);
 }
 
 }  // namespace
@@ -119,9 +118,7 @@ void AutoMoveGameObject::OnEnable() {
     const glm::vec3 from = m_localPoses[0], to = m_localPoses[1];
     if (engine::RectTransform* rect = UiRect(*target)) {
         rect->SetAnchoredPosition(glm::vec2(from));
-        m_move = engine::Tweens::To<glm::vec2>(
-            rect, [rect] { return rect->anchoredPosition(); },
-            [rect](const glm::vec2& p) { rect->SetAnchoredPosition(p); }, glm::vec2(to), m_duration);
+        m_move = engine::UiTweens::AnchorPos(*rect, glm::vec2(to), m_duration);
     } else {
         engine::Transform& t = target->transform();
         t.SetLocalPosition(from);

@@ -30,7 +30,7 @@ std::string MathHelper::ConvertToEngineeringNotation(std::uint64_t value, int si
     const int lead = length % 3 == 0 ? 3 : length % 3;
     std::string kept = digits.substr(0, static_cast<std::size_t>(lead));
     const int fraction = std::min(significantNumbers - lead, decimalCount);
-    if (significantNumbers - lead > 0 && fraction > 0)
+    if (fraction > 0)
         kept += "." + digits.substr(static_cast<std::size_t>(lead), static_cast<std::size_t>(fraction));
 
     // Read back as a float and written in its shortest form, so "1.00" reads

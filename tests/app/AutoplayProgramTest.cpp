@@ -1,16 +1,13 @@
 // The program's --autoplay option on the real screens, headless: one line per
 // match and the summary line last; a run cut short fails.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/RunProgram.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -21,20 +18,9 @@ struct ProgramRun {
 };
 
 ProgramRun Cornhole(const std::string& arguments, const testsupport::ScratchFolder& folder) {
-    const std::string command = std::string(CORNHOLE_BINARY) + " " + arguments + " --data-dir " +
-                                folder.path().string() + " --config-dir " + folder.path().string() +
-                                " 2>/dev/null";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
+    const testsupport::ProgramResult result = testsupport::RunCornhole(
+        arguments + " --data-dir " + folder.path().string() + " --config-dir " + folder.path().string());
+    return {result.exitCode, result.lines()};
 }
 
 TEST(AutoplayProgram, PlaysAMatchAndEndsWithTheSummary) {

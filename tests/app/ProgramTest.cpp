@@ -1,37 +1,20 @@
 // The `cornhole` program as a player's machine runs it: a headless session
 // that saves on quit, then the save tool reading and deleting the file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileIO.h"
+#include "support/RunProgram.h"
 #include "support/TestFolders.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
-Result RunProgram(const std::string& arguments) {
-    const std::string command = std::string(CORNHOLE_BINARY) + " " + arguments + " 2>/dev/null";
-    Result result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = testsupport::ProgramResult;
+constexpr auto RunProgram = testsupport::RunCornhole;
 
 }  // namespace
 

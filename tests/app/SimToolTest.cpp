@@ -1,16 +1,14 @@
 // The "sim" command: the report's JSON shape and tables from a known result,
 // the count checks, and the program printing one JSON object.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/SimTool.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -98,16 +96,11 @@ TEST(SimTool, RefusesCountsBelowOne) {
 }
 
 TEST(SimTool, ProgramPrintsOneJsonObject) {
-    const std::string command =
-        std::string(CORNHOLE_BINARY) + " sim --seed 3 --throws 2 --matches 1 --json 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const testsupport::ProgramResult run =
+        testsupport::RunCornhole("sim --seed 3 --throws 2 --matches 1 --json");
+    ASSERT_NE(run.exitCode, -1);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string& output = run.output;
     const nlohmann::json report = nlohmann::json::parse(output, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << output;
     auto sumsToOne = [](const nlohmann::json& shares) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MainSceneUIManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,7 @@
 #include "match_ui/ScoreFeedback.h"
 #include "match_ui/SmallScore.h"
 #include "screens/LosePopup.h"
+#include "screens/MainPanel.h"
 #include "screens/PlayerInfo.h"
 #include "screens/SearchingCanvas.h"
 #include "screens/WinPopup.h"
@@ -320,8 +322,15 @@ TEST_F(HudTest, WithoutLinksTheResultOpensThroughTheUIManager) {
     auto* win = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::WinPopup>();
     auto* lose = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::LosePopup>();
     if (!win || !lose || !panel->UIManager()) GTEST_SKIP() << "the main scene's UI has no result popups";
+    // Hiding the match display hides the menu's player card, reached through the UI manager.
+    auto* menu = panel->UIManager()->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>();
+    ASSERT_NE(menu, nullptr);
+    engine::GameObject* playerCard = menu->m_playerCanvas.Get();
+    ASSERT_NE(playerCard, nullptr);
+    playerCard->SetActive(true);
+    Vantor::Level::HideHUDAction.Invoke();
+    EXPECT_FALSE(playerCard->activeSelf());
     panel->openResultPopup = nullptr;
-    panel->setPlayerCanvasVisible = nullptr;
     struct Case {
         std::int32_t player, enemy;
         bool won;
