@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/AppEnvironment.h"
+#include "base/AppEnvironment.h"
 #include "engine/core/Event.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"

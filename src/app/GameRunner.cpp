@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/AppEnvironment.h"
+#include "base/AppEnvironment.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -4,18 +4,19 @@
 #include <cassert>
 #include <limits>
 
+#include "base/ContentCheck.h"
+#include "base/NicknameGenerator.h"
 #include "core/ASceneManager.h"
-#include "core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/feedback/Haptics.h"
-#include "flow/NicknameGenerator.h"
 #include "services/AttributionTokens.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
 #include "services/KVMediation.h"
+#include "services/KVRemoteConfig.h"
 #include "services/KelvoSDK.h"
 
 namespace Vantor {
@@ -83,6 +84,7 @@ void ApplicationManager::Awake() {
     m_gameAssets = std::make_unique<GameAssets>();
     m_gameAssets->LoadFromFile(m_environment.contentDir / "catalogue.json");
     m_gameAssets->LoadLevelsFromFile(m_environment.contentDir / "levels.json");
+    m_gameAssets->UseConfiguration(m_gameConfig.get());
     (void)ContentCheck::Run(*m_gameConfig,
                             *m_gameAssets);  // logs and repairs what the code cannot play without
     m_gameDatas = std::make_unique<GameDatas>(*m_gameConfig, *m_gameAssets, *m_environment.prefs,
@@ -95,7 +97,7 @@ void ApplicationManager::Awake() {
 
 void ApplicationManager::Start() {
     if (g_singleton != this) return;
-    m_gameConfig->Inititialize();
+    m_gameConfig->Inititialize(Kelvo::KVRemoteConfig::Source());
     m_loadComplete = GameDatas::onLoadComplete.Subscribe([this] { OnGameDatasLoaded(); });
     m_gameDatas->LoadDatas();
 }

@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/AppEnvironment.h"
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
-#include "core/UtcClock.h"
+#include "base/AppEnvironment.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
+#include "base/UtcClock.h"
 #include "data/GameDatas.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
-#include "core/UtcClock.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
+#include "base/UtcClock.h"
 #include "data/SavedDatas.h"
 #include "engine/core/Event.h"
 #include "engine/platform/Preferences.h"

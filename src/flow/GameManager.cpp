@@ -10,8 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/feedback/Haptics.h"
-#include "match/FXManager.h"
-#include "match/Level.h"
 #include "services/AttributionTokens.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
@@ -61,8 +59,8 @@ std::int32_t GameManager::GetValueToRand(std::int32_t levelDifficulty) {
 
 // ---- levels -----------------------------------------------------------------
 
-Level* GameManager::CurrentLevel() const {
-    return m_currentLevel.Get();
+PlayableLevel* GameManager::CurrentPlayable() const {
+    return dynamic_cast<PlayableLevel*>(m_currentLevel.Get());
 }
 
 std::int32_t GameManager::LoadNextLevel() {
@@ -93,31 +91,41 @@ void GameManager::LoadLevel(const LevelTemplate& level, bool /*isInternational*/
 engine::Coroutine GameManager::LoadLevelCR(LevelTemplate level) {
     RemoveCurrentLevel();
     co_await engine::NextFrame();
-    m_currentLevel = Level::Instantiate(level);
-    if (m_startOnLoad) {
+    if (!levelFactory) {
+        engine::Log::Error("GameManager - no level factory: \"" + level.name + "\" cannot be loaded");
+        co_return;
+    }
+    engine::Component* created = levelFactory(level);
+    m_currentLevel = created;
+    PlayableLevel* playable = CurrentPlayable();
+    if (created && !playable)
+        engine::Log::Error("GameManager - the level factory built no playable level for \"" + level.name +
+                           "\"");
+    if (m_startOnLoad && playable) {
         m_startOnLoad = false;
-        m_currentLevel.Get()->StartGame();
+        playable->StartGame();
     }
 }
 
 void GameManager::StartLoadedLevel() {
-    if (Level* level = m_currentLevel.Get())
+    if (PlayableLevel* level = CurrentPlayable())
         level->StartGame();
     else
         m_startOnLoad = true;
 }
 
 std::int32_t GameManager::ReloadCurrentLevel() {
-    if (Level* level = m_currentLevel.Get()) level->Retry();
+    if (PlayableLevel* level = CurrentPlayable()) level->Retry();
     return m_currentLevelIndex;
 }
 
 void GameManager::RemoveCurrentLevel() {
-    if (Level* level = m_currentLevel.Get()) engine::Runtime::Current().Destroy(&level->gameObject());
+    if (engine::Component* level = m_currentLevel.Get())
+        engine::Runtime::Current().Destroy(&level->gameObject());
 }
 
 void GameManager::LevelWon() {
-    Level* level = m_currentLevel.Get();
+    PlayableLevel* level = CurrentPlayable();
     GameDatas& datas = ApplicationManager::datas();
     const std::int32_t wonBefore = datas.totalLevelDoneCount();
     using Tokens = Kelvo::AttributionTokens;
@@ -150,11 +158,11 @@ void GameManager::LevelWon() {
     }
     if (level) level->OnLevelWon();
     engine::Haptics::Play(engine::HapticPreset::Success);
-    if (FXManager* fx = FXManager::Instance()) fx->PlayWinParticles();
+    WinCelebrationAction.Invoke();
 }
 
 void GameManager::LevelFailed() {
-    Level* level = m_currentLevel.Get();
+    PlayableLevel* level = CurrentPlayable();
     if (level && level->levelType() == LevelType::TournamentLevel)
         Kelvo::KVAnalytics::NewDesignEvent("TournamentLost", static_cast<float>(level->OpponentIndex()));
     else

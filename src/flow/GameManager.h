@@ -18,12 +18,14 @@
 
 #include <functional>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
+#include "base/LevelTemplate.h"
+#include "base/Singleton.h"
+#include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "flow/Singleton.h"
-#include "match/LevelTemplate.h"
+#include "flow/PlayableLevel.h"
 
 namespace Vantor {
 
@@ -42,6 +44,15 @@ class GameManager : public Singleton<GameManager> {
 
     // Raised after an item is equipped, with its kind and index.
     static inline engine::Event<UnlockableContentType, std::int32_t> EquipUnlockableContentAction;
+    // Raised at the end of LevelWon, after the success haptic: the effects
+    // manager plays the celebration particles.
+    static inline engine::Event<> WinCelebrationAction;
+
+    // Builds the level object of a template and returns its level component
+    // (one that is also a PlayableLevel), or null when it cannot. Set by the
+    // scene that holds this manager; unset, loads log an error and load nothing.
+    using LevelFactory = std::function<engine::Component*(const LevelTemplate& level)>;
+    LevelFactory levelFactory;
 
     bool canInput = false;     // the player's bag may react to touches
     std::int32_t nbLevel = 1;  // levels started in this run
@@ -53,7 +64,13 @@ class GameManager : public Singleton<GameManager> {
     void Awake() override;
 
     // ---- levels ----
-    Level* CurrentLevel() const;
+    // The level in play as the type asked for (the match's Level by default):
+    // null when there is none or it is of another type. Callers include the
+    // header of the type they ask for.
+    template <typename L = Level>
+    L* CurrentLevel() const {
+        return dynamic_cast<L*>(m_currentLevel.Get());
+    }
     // The current level's index in the level list, -1 for a level loaded from a template.
     std::int32_t CurrentLevelIndex() const { return m_currentLevelIndex; }
     // Loads the level that comes next in the progression and returns its index:
@@ -136,7 +153,9 @@ class GameManager : public Singleton<GameManager> {
     std::int32_t m_valueToRandByDifficulty[kDifficultyCount] = {};
     bool m_startOnLoad = false;
     std::int32_t m_currentLevelIndex = -1;
-    engine::Ref<Level> m_currentLevel;
+    PlayableLevel* CurrentPlayable() const;
+
+    engine::Ref<engine::Component> m_currentLevel;
 };
 
 }  // namespace Vantor

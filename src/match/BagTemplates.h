@@ -30,7 +30,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "match/Cornbag.h"

@@ -34,11 +34,11 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
+#include "base/LevelTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/mesh/Shapes.h"
-#include "match/LevelTemplate.h"
 
 namespace Vantor {
 

@@ -4,7 +4,7 @@
 // (triggers "Win", "TrophyVictory", "Lose"). Main thread only.
 #include <memory>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/NicknameGenerator.h"
 #include "core/ApplicationManager.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -10,14 +11,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "flow/GameManager.h"
-#include "flow/NicknameGenerator.h"
 #include "match/BagCamera.h"
 #include "match/BagTemplates.h"
 #include "match/Character.h"
 #include "match/EnemyCornbagScript.h"
 #include "match/FXManager.h"
 #include "match/PlayerCornbagScript.h"
-#include "screens/SearchingCanvas.h"
 #include "services/KVAnalytics.h"
 
 namespace Vantor {
@@ -77,7 +76,6 @@ void ClassicLevel::OnCreated() {
         }));
     Track(GameManager::EquipUnlockableContentAction.Subscribe(
         [this](UnlockableContentType type, std::int32_t index) { OnEquipUnlockableContent(type, index); }));
-    Track(SearchingCanvas::OnEnemyFound.Subscribe([this](SearchingCanvas* canvas) { OnEnemyFound(canvas); }));
     totalScore = {0, 0};
     InstantiateEnemyBags(Settings().throwCount());
     m_levelDifficulty = GetDifficulty();
@@ -94,10 +92,9 @@ void ClassicLevel::OnCreated() {
     InstantiatePlayerCharacter();
     InstantiateOpponentCharacter();
 
-    // Shown at once: the search runs on the menu while the player waits to start.
-    SearchingCanvas* canvas = SearchingCanvas::CreateAuthored(&gameObject(), this);
-    searchingCanvas = canvas;
-    canvas->gameObject().SetActive(true);
+    // The scene shows the opponent search over the level at once: it runs on
+    // the menu while the player waits to start.
+    OnOpponentReady.Invoke(this);
 }
 
 LevelDifficulty ClassicLevel::GetDifficulty() {
@@ -150,10 +147,6 @@ void ClassicLevel::InstantiateOpponentCharacter() {
 
 void ClassicLevel::OnEnemyFound() {
     if (Character* character = opponentCharacter.Get()) character->gameObject().SetActive(true);
-}
-
-void ClassicLevel::OnEnemyFound(SearchingCanvas* /*canvas*/) {
-    OnEnemyFound();
 }
 
 void ClassicLevel::OnEquipUnlockableContent(UnlockableContentType type, std::int32_t /*itemIndex*/) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 #include "match/Level.h"
 #include "match/ThrowType.h"
 
@@ -52,8 +52,14 @@ class ClassicLevel : public Level {
     std::int32_t opponentRank = 1;
     std::int32_t opponentFederationNationIndex = -1;
     std::vector<std::int32_t> totalScore;
-    // The opponent search shown over the scene on the menu, built with the level.
+    // The opponent search shown over the scene on the menu: built by the scene
+    // when the level announces its opponent (OnOpponentReady), under the
+    // level's object; the search calls OnEnemyFound when it reveals him.
     engine::Ref<SearchingCanvas> searchingCanvas;
+
+    // Raised at the end of the creation hook: the opponent is chosen and waits
+    // to be revealed. The scene builds the opponent search over the level.
+    static inline engine::Event<ClassicLevel*> OnOpponentReady;
 
     // The opponent-rank factors of a difficulty: {min, max} times the player's rank.
     static std::pair<float, float> RankFactors(LevelDifficulty difficulty);
@@ -76,7 +82,6 @@ class ClassicLevel : public Level {
     void OnEquipUnlockableContent(UnlockableContentType type, std::int32_t itemIndex);
     // The opponent search revealed the opponent: its character appears.
     void OnEnemyFound();
-    void OnEnemyFound(SearchingCanvas* canvas);
     void UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std::int32_t score, glm::vec3 pos);
     ThrowType RandThrowType();
     ThrowType GetThrowTypeToLetWin() const;

@@ -18,12 +18,12 @@
 // (BoardBuilder.h). Static scenery of one colour is merged into one mesh, so
 // an environment costs a few dozen draws.
 // Main thread only; objects are created in the current Runtime.
+#include "base/LevelTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/BoardBuilder.h"
-#include "match/LevelTemplate.h"
 
 namespace Vantor {
 

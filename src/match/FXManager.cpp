@@ -85,6 +85,8 @@ void FXManager::Awake() {
         Cornbag::PlayBagFxAction.Subscribe([this](const UnlockableContentScriptable* fx, glm::vec3 position) {
             if (fx) PlayBagFx(*fx, position);
         }));
+    // A won match ends with the game manager's celebration notice.
+    Track(GameManager::WinCelebrationAction.Subscribe([this] { PlayWinParticles(); }));
     if (engine::UIImage* image = m_fadeImg.Get()) {
         image->SetColor(m_fadeColors[0]);
         image->gameObject().SetActive(false);

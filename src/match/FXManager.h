@@ -15,12 +15,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
+#include "base/Singleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "flow/Singleton.h"
 
 namespace engine {
 class GameObject;

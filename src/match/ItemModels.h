@@ -6,7 +6,7 @@
 // Models are visual only: physics belongs to the match templates.
 #include <string_view>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 
 namespace engine {
 class GameObject;

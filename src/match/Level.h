@@ -1,6 +1,7 @@
 #pragma once
 // One playable match scene and its turn loop. The game manager creates the
-// level from a template (Level::Instantiate), calls StartGame when the player
+// level from a template (Level::Instantiate, through the factory the scene
+// gives it) and drives it as a PlayableLevel: it calls StartGame when the player
 // presses start and Retry after a lost match; the level hands out one bag at
 // a time, waits for each to land (Cornbag::OnCornbagLanded), and after the
 // last one waits 5 s, fades to black and raises OnMatchFinished.
@@ -16,11 +17,12 @@
 
 #include <glm/vec2.hpp>
 
+#include "base/LevelTemplate.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "match/LevelTemplate.h"
+#include "flow/PlayableLevel.h"
 
 namespace engine {
 class CameraBrain;
@@ -35,7 +37,7 @@ class BagCamera;
 class Cornbag;
 class PlayerCornbagScript;
 
-class Level : public engine::Component {
+class Level : public engine::Component, public PlayableLevel {
   public:
     using LevelType = Vantor::LevelType;
     using BagTemplate = std::function<PlayerCornbagScript*(engine::GameObject* parent)>;
@@ -72,23 +74,23 @@ class Level : public engine::Component {
     // component with the template's values, then runs the creation hook.
     static Level* Instantiate(const LevelTemplate& level, engine::GameObject* parent = nullptr);
 
-    LevelType levelType() const { return m_levelType; }
+    LevelType levelType() const override { return m_levelType; }
     // The opponent's index in the federation (or nation) list, for the
     // tournament events; -1 for a level without an opponent.
-    virtual std::int32_t OpponentIndex() const { return -1; }
+    std::int32_t OpponentIndex() const override { return -1; }
 
     // Creation hook: finds the brain on the main camera, listens to the bags'
     // landings, applies the sky and fog. Run once the fields are set.
     virtual void OnCreated();
-    virtual void StartGame();
+    void StartGame() override;
     virtual void SendStartEvent();
     virtual void OnLevelStartFadeInFinished();
-    virtual void Retry();
+    void Retry() override;
     virtual void NextTurn(Cornbag* cornBag, bool playerThrowed, float delay);
     virtual void CheckWinLoseConditionCR(float timeToWait);
     virtual void OnLevelEndFadeInFinished();
-    virtual void OnLevelWon() {}
-    virtual void OnLevelFailed() {}
+    void OnLevelWon() override {}
+    void OnLevelFailed() override {}
 
     void InstantiatePlayerBags(std::int32_t bagsCount);
     void InstantiatePlayerBoard();

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "base/LevelTemplate.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -15,7 +16,6 @@
 #include "match/BoardBuilder.h"
 #include "match/EnemyCornbagScript.h"
 #include "match/Environments.h"
-#include "match/LevelTemplate.h"
 #include "match/PlayerCornbagScript.h"
 
 namespace Vantor {

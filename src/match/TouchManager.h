@@ -7,9 +7,9 @@
 // touch list itself. Main thread only.
 #include <optional>
 
+#include "base/Singleton.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "flow/Singleton.h"
 
 namespace Vantor {
 

@@ -7,8 +7,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "core/ApplicationManager.h"
-#include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -24,13 +24,10 @@
 #include "match/Level.h"
 #include "match_ui/BannerAnimator.h"
 #include "match_ui/PerfectBanner.h"
+#include "match_ui/PlayerInfo.h"
 #include "match_ui/ScoreFeedback.h"
+#include "match_ui/SearchingCanvas.h"
 #include "match_ui/SmallScore.h"
-#include "screens/LosePopup.h"
-#include "screens/MainPanel.h"
-#include "screens/PlayerInfo.h"
-#include "screens/SearchingCanvas.h"
-#include "screens/WinPopup.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
@@ -81,10 +78,6 @@ void GamePanel::OnDisable() {
 PlayerInfo* GamePanel::playerInfo(std::int32_t player) const {
     if (player < 0 || player > 1) return nullptr;
     return m_playerInfos[static_cast<std::size_t>(player)].Get();
-}
-
-MainSceneUIManager* GamePanel::UIManager() const {
-    return dynamic_cast<MainSceneUIManager*>(AUIPanel::UIManager());
 }
 
 void GamePanel::ShowHUD() {
@@ -211,23 +204,15 @@ void GamePanel::OnMatchFinished() {
 }
 
 void GamePanel::SetMenuPlayerCanvasVisible(bool visible) {
-    if (MainSceneUIManager* manager = UIManager())
-        if (auto* menu = manager->GetPanel<MainPanel>()) menu->SetPlayerCanvasVisible(visible);
+    if (showMenuPlayerCard) showMenuPlayerCard(visible);
 }
 
 void GamePanel::OpenResult(bool won, const std::vector<std::int32_t>& playerScores,
                            const std::vector<std::int32_t>& enemyScores) {
-    if (openResultPopup) {
+    if (openResultPopup)
         openResultPopup(won, playerScores, enemyScores);
-        return;
-    }
-    MainSceneUIManager* manager = UIManager();
-    if (!manager) return;
-    if (won) {
-        if (auto* popup = manager->OpenPopup<WinPopup>()) popup->Init(playerScores, enemyScores);
-    } else if (auto* popup = manager->OpenPopup<LosePopup>()) {
-        popup->Init(playerScores, enemyScores);
-    }
+    else
+        engine::Log::Error("GamePanel - no result popups: the match result cannot be shown");
 }
 
 bool GamePanel::IsTouchingInput() {

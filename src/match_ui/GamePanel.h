@@ -34,7 +34,6 @@ class Text;
 namespace Vantor::Scene::MainScene::UI {
 
 class BannerAnimator;
-class MainSceneUIManager;
 class PerfectBanner;
 class ScoreFeedback;
 
@@ -55,13 +54,15 @@ class GamePanel : public Vantor::UI::AUIPanel {
     engine::Ref<engine::GameObject> m_scoreFeedbackParent;
     float m_timeWithoutInput = 0.0f;
 
-    // Opens the result of the match instead of the UI manager (won: the win
-    // popup, else the lose popup, with both rows of per-bag scores). Unset, the
-    // panel opens them through its UI manager (OpenPopup<WinPopup> /
-    // OpenPopup<LosePopup>); the menu's player card is always reached there.
+    // Opens the result of the match: won, the win popup, else the lose popup,
+    // with both rows of per-bag scores. Set by the scene, which knows the
+    // result screens; unset, the result is logged as an error and not shown.
     std::function<void(bool won, const std::vector<std::int32_t>& playerScores,
                        const std::vector<std::int32_t>& enemyScores)>
         openResultPopup;
+    // Shows or hides the player card of the menu under the match display (set
+    // by the scene; unset, nothing happens).
+    std::function<void(bool visible)> showMenuPlayerCard;
 
     // Subscribes to the match events (after the base panel's creation).
     void Awake() override;
@@ -82,8 +83,6 @@ class GamePanel : public Vantor::UI::AUIPanel {
     static std::optional<glm::vec2> WorldToCanvas(const glm::vec3& world);
 
     PlayerInfo* playerInfo(std::int32_t player) const;
-    // The panel's UI manager as the main scene's manager (none before it is registered).
-    MainSceneUIManager* UIManager() const;
 
   private:
     engine::Coroutine FocusStep(std::int32_t player, bool focus, float delay);

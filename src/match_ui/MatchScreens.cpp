@@ -16,8 +16,8 @@
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/MatchArt.h"
 #include "match_ui/PerfectBanner.h"
+#include "match_ui/PlayerInfo.h"
 #include "match_ui/ScoreFeedback.h"
-#include "screens/PlayerInfo.h"
 #include "ui/PushButton.h"
 #include "ui/UiKit.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/GameAssets.h"
 #include "core/ApplicationManager.h"
-#include "core/GameAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

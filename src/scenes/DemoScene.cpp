@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "base/LevelTemplate.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Gradient.h"
 #include "engine/audio/AudioSource.h"
@@ -34,7 +35,6 @@
 #include "engine/ui/UIImage.h"
 #include "engine/window/Screen.h"
 #include "match/BoardBuilder.h"
-#include "match/LevelTemplate.h"
 
 namespace Vantor::Scenes {
 namespace {

@@ -1,8 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include "base/LevelTemplate.h"
 #include "core/ApplicationManager.h"
-#include "core/MainSceneManager.h"
-#include "core/MainSceneUIManager.h"
 #include "core/Sounds.h"
 #include "core/UISounds.h"
 #include "engine/camera/CameraBrain.h"
@@ -10,9 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "flow/GameManager.h"
+#include "match/ClassicLevel.h"
 #include "match/FXManager.h"
-#include "match/LevelTemplate.h"
+#include "match/Level.h"
+#include "match_ui/SearchingCanvas.h"
 #include "scenes/MainSceneUI.h"
+#include "scenes/MainSceneUIManager.h"
+#include "screens/MainSceneManager.h"
 #include "screens/RateBox.h"
 #include "services/KVLoadingScreen.h"
 #include "services/KVRewardedAdScreen.h"
@@ -43,6 +46,19 @@ void BuildMainCamera() {
     camera->AddComponent<engine::CameraBrain>();
 }
 
+// The links from the match to the screens above it, alive as long as the
+// main scene: every classic level gets its opponent search overlay.
+class MatchLinks : public engine::Component {
+  public:
+    void Awake() override {
+        Track(ClassicLevel::OnOpponentReady.Subscribe([](ClassicLevel* level) {
+            SearchingCanvas* search = SearchingCanvas::CreateAuthored(&level->gameObject(), level);
+            level->searchingCanvas = search;
+            search->gameObject().SetActive(true);
+        }));
+    }
+};
+
 void BuildMainScene() {
     using Scene::MainScene::MainSceneManager;
     // Started on its own, the scene only holds its manager, which sends the
@@ -61,7 +77,11 @@ void BuildMainScene() {
     Sounds::CreateAuthored();
     UISounds::CreateAuthored();
     FXManager::CreateAuthored();
-    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* game = engine::GameObject::Create("GameManager");
+    game->AddComponent<MatchLinks>();
+    game->AddComponent<GameManager>()->levelFactory = [](const LevelTemplate& level) -> engine::Component* {
+        return Level::Instantiate(level);
+    };
     manager->m_UIManager = Scene::MainScene::UI::BuildMainSceneUI();
     managerObject->SetActive(true);
 

@@ -2,7 +2,7 @@
 // Assembles the game's scenes and registers them with the runtime in build
 // order: 0 the init scene (services layer, application manager), 1 the main
 // scene (its scene manager). `environment` must outlive the runtime.
-#include "core/AppEnvironment.h"
+#include "base/AppEnvironment.h"
 #include "engine/core/Runtime.h"
 
 namespace Vantor::Scenes {

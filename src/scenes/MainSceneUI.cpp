@@ -1,8 +1,9 @@
 #include "scenes/MainSceneUI.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
-#include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,7 @@
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/MatchScreens.h"
+#include "scenes/MainSceneUIManager.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
 #include "screens/MenuScreens.h"
@@ -31,6 +33,24 @@ void MainSceneBackAction::Update() {
     // The ad placeholder answers the back action on its own.
     if (Kelvo::KVRewardedAdScreen::current() || Kelvo::KVMediation::IsShowingRewarded()) return;
     if (auto* ui = gameObject().GetComponent<MainSceneUIManager>()) ui->Back();
+}
+
+void LinkMatchDisplay(GamePanel& panel, MainSceneUIManager& ui) {
+    engine::Ref<MainSceneUIManager> manager(&ui);
+    panel.openResultPopup = [manager](bool won, const std::vector<std::int32_t>& playerScores,
+                                      const std::vector<std::int32_t>& enemyScores) {
+        MainSceneUIManager* screens = manager.Get();
+        if (!screens) return;
+        if (won) {
+            if (auto* popup = screens->OpenPopup<WinPopup>()) popup->Init(playerScores, enemyScores);
+        } else if (auto* popup = screens->OpenPopup<LosePopup>()) {
+            popup->Init(playerScores, enemyScores);
+        }
+    };
+    panel.showMenuPlayerCard = [manager](bool visible) {
+        if (MainSceneUIManager* screens = manager.Get())
+            if (auto* menu = screens->GetPanel<MainPanel>()) menu->SetPlayerCanvasVisible(visible);
+    };
 }
 
 MainSceneUIManager* BuildMainSceneUI() {
@@ -55,8 +75,8 @@ MainSceneUIManager* BuildMainSceneUI() {
     screens.popups = {leaveGame, win, lose, rating, information};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
-    // The match display reaches the menu and the result popups through this manager.
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));
+    LinkMatchDisplay(*gamePanel, *manager);
 
     root->AddComponent<MainSceneBackAction>();
     return manager;

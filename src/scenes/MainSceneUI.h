@@ -11,6 +11,7 @@
 
 namespace Vantor::Scene::MainScene::UI {
 
+class GamePanel;
 class MainSceneUIManager;
 
 // Routes the platform back action to the UI manager on the same object.
@@ -22,6 +23,10 @@ class MainSceneBackAction : public engine::Component {
 // Draw order of the UI canvas among the scene's canvases: above the level's
 // opponent search, below the fade to black.
 inline constexpr int kMainCanvasSortOrder = 100;
+
+// Gives the match display its links to the screens it may not know: the win
+// and lose popups it opens with the result, and the menu's player card.
+void LinkMatchDisplay(GamePanel& panel, MainSceneUIManager& ui);
 
 // Builds the canvas object "UICanvas" as a root of the active scene and
 // returns its UI manager.

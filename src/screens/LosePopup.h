@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "core/MainSceneManager.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "screens/MainSceneManager.h"
 #include "screens/ResultPopup.h"
 
 namespace engine {

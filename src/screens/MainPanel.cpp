@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/MainSceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
@@ -17,8 +16,9 @@
 #include "flow/GameManager.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/PlayerSumupDisplay.h"
+#include "match_ui/SearchingCanvas.h"
+#include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
-#include "screens/SearchingCanvas.h"
 #include "services/KVAnalytics.h"
 #include "services/KVCrosspromo.h"
 #include "ui/AUIManager.h"

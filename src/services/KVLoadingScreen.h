@@ -4,7 +4,7 @@
 // notice one frame after start, then loads the scene that follows the init
 // scene in build order. It survives scene changes and drives the rewarded-video
 // requests every frame. A second copy (a reloaded init scene) removes itself.
-#include "core/AppEnvironment.h"
+#include "base/AppEnvironment.h"
 #include "engine/core/Component.h"
 
 namespace Kelvo {

@@ -126,4 +126,22 @@ std::optional<double> KVRemoteConfig::ParseNumber(std::string_view text) {
     return value;
 }
 
+namespace {
+
+class RemoteConfigSource final : public Vantor::RemoteValueSource {
+  public:
+    std::int32_t GetIntValue(std::string_view key) const override { return KVRemoteConfig::GetIntValue(key); }
+    engine::Event<bool>& OnInitialized() const override { return KVRemoteConfig::Callbacks::OnInitialized; }
+    engine::Event<>& OnEngineRemoteSettingsUpdated() const override {
+        return KVRemoteConfig::Callbacks::OnEngineRemoteSettingsUpdated;
+    }
+};
+
+}  // namespace
+
+const Vantor::RemoteValueSource& KVRemoteConfig::Source() {
+    static const RemoteConfigSource source;
+    return source;
+}
+
 }  // namespace Kelvo

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/RemoteValueSource.h"
 #include "engine/core/Event.h"
 
 namespace Kelvo {
@@ -51,6 +52,9 @@ class KVRemoteConfig {
     static double GetDoubleValue(std::string_view key);
     // Registers (or replaces) the default of a key; an override still wins.
     static void OverrideDefaultValue(std::string_view key, double value);
+
+    // These values seen as the configuration's remote source (lives for the run).
+    static const Vantor::RemoteValueSource& Source();
 
     // Raises both notices, the first time it is called after Load or Reset.
     static void NotifyInitialized();

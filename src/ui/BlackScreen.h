@@ -6,10 +6,10 @@
 // screen lives at a time: a later one destroys itself. The operations are
 // static and act on that one; they do nothing when none exists. The image is
 // the first UIImage on the object or below it. Main thread only.
+#include "base/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "flow/Singleton.h"
 
 namespace engine {
 class GameObject;

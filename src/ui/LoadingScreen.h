@@ -11,10 +11,10 @@
 // the splash is up. Game time. Main thread only.
 #include <string>
 
+#include "base/Singleton.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIImage.h"
-#include "flow/Singleton.h"
 
 namespace engine {
 class GameObject;

@@ -19,7 +19,6 @@
 #include "app/AutoplayMatch.h"
 #include "app/GameRunner.h"
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -29,6 +28,7 @@
 #include "flow/GameManager.h"
 #include "match/Level.h"
 #include "match/ScriptedSwiper.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::ApplicationManager;

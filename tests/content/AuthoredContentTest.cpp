@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
+#include "base/NicknameGenerator.h"
 #include "engine/core/Log.h"
-#include "flow/NicknameGenerator.h"
 #include "services/KelvoSDK.h"
-#include "services/ServicesFixture.h"
 #include "services/ServicesSettings.h"
+#include "support/ServicesFixture.h"
 
 namespace content_tests {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ContentCheck.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
 #include "core/ApplicationManager.h"
-#include "core/ContentCheck.h"
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
-#include "core/GameHarness.h"
 #include "engine/core/Log.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 namespace content_tests {

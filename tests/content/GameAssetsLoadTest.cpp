@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 #include "engine/core/Log.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace content_tests {
 namespace {

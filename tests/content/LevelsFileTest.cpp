@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
 #include "engine/core/Log.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace content_tests {
 namespace {

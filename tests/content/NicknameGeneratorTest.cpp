@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/NicknameGenerator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "flow/NicknameGenerator.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace content_tests {
 namespace {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
-#include "core/MainSceneManager.h"
 #include "data/SaveFile.h"
 #include "data/SavedDatas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/feedback/Haptics.h"
 #include "engine/platform/FileIO.h"
+#include "screens/MainSceneManager.h"
 #include "services/KVAnalytics.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using coretest::GameHarness;

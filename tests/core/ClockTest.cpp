@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/platform/WallClock.h"
 #include "services/AttributionTokens.h"
 #include "services/KVAttribution.h"
 #include "services/KelvoSDK.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using coretest::GameHarness;

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "services/KVMediation.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using coretest::GameHarness;

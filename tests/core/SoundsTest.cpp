@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "core/Sounds.h"
 #include "core/UISounds.h"
 #include "engine/audio/AudioOutput.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "services/KVSocial.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
-#include "core/UtcClock.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
+#include "base/UtcClock.h"
 #include "data/GameDatas.h"
 #include "data/SaveFile.h"
-#include "data/SaveTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
+#include "support/SaveTestSupport.h"
 
 namespace Vantor {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/SaveFile.h"
-#include "data/SaveTestSupport.h"
 #include "data/SavedDatas.h"
+#include "support/SaveTestSupport.h"
 
 namespace Vantor {
 namespace {

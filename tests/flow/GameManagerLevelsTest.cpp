@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/feedback/Haptics.h"
 #include "flow/GameManager.h"
 #include "match/Level.h"
 #include "services/AttributionTokens.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::ApplicationManager;

@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "flow/GameManager.h"
 #include "services/AttributionTokens.h"
 #include "services/KVAttribution.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::ApplicationManager;

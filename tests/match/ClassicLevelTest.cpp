@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "match/Cornbag.h"
 #include "match/EnemyCornbagScript.h"
 #include "match/PlayerCornbagScript.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::ApplicationManager;

@@ -3,10 +3,10 @@
 // effects.
 #include <algorithm>
 
-#include "BagLane.h"
 #include "core/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "support/BagLane.h"
 
 using bagtest::BagEvents;
 using engine::HapticPreset;

@@ -6,7 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +20,7 @@
 #include "match/Cornbag.h"
 #include "match/FXManager.h"
 #include "match/Level.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::FXManager;

@@ -7,12 +7,12 @@
 #include <limits>
 #include <vector>
 
-#include "BagLane.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/EnemyCornbagScript.h"
+#include "support/BagLane.h"
 
 namespace {
 

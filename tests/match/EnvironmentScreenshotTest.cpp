@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "match/Level.h"
 #include "match/PlayerCornbagScript.h"
 #include "services/KVAnalytics.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::ApplicationManager;

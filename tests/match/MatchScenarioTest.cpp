@@ -14,7 +14,6 @@
 
 #include "app/AutoplayMatch.h"
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "flow/GameManager.h"
@@ -23,6 +22,7 @@
 #include "match/EnemyCornbagScript.h"
 #include "match/PlayerCornbagScript.h"
 #include "match/ScriptedSwiper.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 using Vantor::ApplicationManager;

@@ -1,9 +1,9 @@
 // The player's bag read through the real input path: a scripted finger on
 // the headless runtime, both control variants, and straight swipes of
 // several lengths thrown down the lane.
-#include "BagLane.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/TouchManager.h"
+#include "support/BagLane.h"
 
 using bagtest::BagEvents;
 using engine::HapticPreset;

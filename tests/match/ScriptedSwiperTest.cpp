@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "BagLane.h"
 #include "engine/core/Random.h"
 #include "match/ScriptedSwiper.h"
+#include "support/BagLane.h"
 
 using bagtest::BagEvents;
 using Vantor::PlayerCornbagScript;

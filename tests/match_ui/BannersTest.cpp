@@ -13,9 +13,9 @@
 #include "engine/ui/UIImage.h"
 #include "match_ui/BannerAnimator.h"
 #include "match_ui/BannerUI.h"
-#include "match_ui/HudFixture.h"
 #include "match_ui/PerfectBanner.h"
 #include "match_ui/ScoreFeedback.h"
+#include "support/HudFixture.h"
 
 using hudtest::HudTest;
 using namespace Vantor::Scene::MainScene::UI;

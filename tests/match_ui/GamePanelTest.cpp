@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/MainSceneUIManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -16,15 +15,16 @@
 #include "engine/ui/UIImage.h"
 #include "match/Level.h"
 #include "match_ui/BannerAnimator.h"
-#include "match_ui/HudFixture.h"
 #include "match_ui/PerfectBanner.h"
+#include "match_ui/PlayerInfo.h"
 #include "match_ui/ScoreFeedback.h"
+#include "match_ui/SearchingCanvas.h"
 #include "match_ui/SmallScore.h"
+#include "scenes/MainSceneUIManager.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
-#include "screens/PlayerInfo.h"
-#include "screens/SearchingCanvas.h"
 #include "screens/WinPopup.h"
+#include "support/HudFixture.h"
 
 using hudtest::HudTest;
 using Vantor::Scene::MainScene::UI::ScoreFeedback;
@@ -318,19 +318,19 @@ TEST_F(HudTest, AWholeMatchEndsWithTheTotalsTheCardsShow) {
         << "the cards leave at the end";
 }
 
-TEST_F(HudTest, WithoutLinksTheResultOpensThroughTheUIManager) {
+TEST_F(HudTest, TheSceneLinksOpenTheResultPopupsAndHideTheMenuCard) {
     auto* win = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::WinPopup>();
     auto* lose = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::LosePopup>();
-    if (!win || !lose || !panel->UIManager()) GTEST_SKIP() << "the main scene's UI has no result popups";
-    // Hiding the match display hides the menu's player card, reached through the UI manager.
-    auto* menu = panel->UIManager()->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>();
+    if (!win || !lose || !sceneOpensResult) GTEST_SKIP() << "the main scene's UI has no result popups";
+    // Hiding the match display hides the menu's player card, through the scene's link.
+    auto* menu = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::MainPanel>();
     ASSERT_NE(menu, nullptr);
     engine::GameObject* playerCard = menu->m_playerCanvas.Get();
     ASSERT_NE(playerCard, nullptr);
     playerCard->SetActive(true);
     Vantor::Level::HideHUDAction.Invoke();
     EXPECT_FALSE(playerCard->activeSelf());
-    panel->openResultPopup = nullptr;
+    panel->openResultPopup = sceneOpensResult;
     struct Case {
         std::int32_t player, enemy;
         bool won;

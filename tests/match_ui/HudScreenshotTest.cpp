@@ -14,10 +14,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match_ui/BannerAnimator.h"
-#include "match_ui/HudFixture.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/PlayerSumupDisplay.h"
-#include "screens/SearchingCanvas.h"
+#include "match_ui/SearchingCanvas.h"
+#include "support/HudFixture.h"
 #include "support/Screenshots.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "match_ui/HudFixture.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/TutoCanvas.h"
+#include "support/HudFixture.h"
 #include "ui/PushButton.h"
 
 using hudtest::HudTest;

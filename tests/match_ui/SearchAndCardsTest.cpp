@@ -10,11 +10,11 @@
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "match/Character.h"
-#include "match_ui/HudFixture.h"
+#include "match_ui/PlayerInfo.h"
 #include "match_ui/PlayerSumupDisplay.h"
+#include "match_ui/SearchingCanvas.h"
 #include "match_ui/SmallScore.h"
-#include "screens/PlayerInfo.h"
-#include "screens/SearchingCanvas.h"
+#include "support/HudFixture.h"
 
 using hudtest::HudTest;
 using Vantor::Scene::MainScene::UI::PlayerSumupDisplay;

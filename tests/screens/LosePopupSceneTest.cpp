@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "WinPopupScene.h"
 #include "match/Level.h"
 #include "match_ui/GamePanel.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
 #include "screens/MoneyTopCanvas.h"
+#include "support/WinPopupScene.h"
 
 namespace {
 

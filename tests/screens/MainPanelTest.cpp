@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "MainSceneFixture.h"
+#include "base/LevelTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "match/LevelTemplate.h"
 #include "match_ui/GamePanel.h"
 #include "screens/MainPanel.h"
+#include "support/MainSceneFixture.h"
 #include "ui/PushButton.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
-#include "core/MainSceneManager.h"
-#include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/MainSceneUIManager.h"
 #include "screens/MainPanel.h"
+#include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
 #include "services/KVRewardedAdScreen.h"
+#include "support/GameHarness.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -41,7 +41,7 @@ class MainSceneScreenshot : public ::testing::Test {
         auto* manager = dynamic_cast<MainSceneManager*>(Vantor::ApplicationManager::currentSceneManager());
         ASSERT_NE(manager, nullptr);
         sceneManager = manager;
-        ui = manager->UI();
+        ui = dynamic_cast<Vantor::Scene::MainScene::UI::MainSceneUIManager*>(manager->UI());
         ASSERT_NE(ui, nullptr);
         panel = ui->GetPanel<UI::MainPanel>();
         ASSERT_NE(panel, nullptr);

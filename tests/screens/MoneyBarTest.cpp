@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "MainSceneFixture.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "screens/MoneyTopCanvas.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "WinPopupScene.h"
 #include "engine/platform/WallClock.h"
 #include "engine/ui/UIImage.h"
 #include "screens/RateBox.h"
 #include "screens/RatingPopup.h"
 #include "services/KVAnalytics.h"
 #include "services/KelvoSDK.h"
+#include "support/WinPopupScene.h"
 
 namespace {
 

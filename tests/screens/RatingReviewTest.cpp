@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "flow/GameManager.h"
 #include "screens/AppReview.h"
 #include "screens/InAppReview.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 namespace {

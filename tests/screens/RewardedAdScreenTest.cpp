@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "services/KVMediation.h"
 #include "services/KVRewardedAdScreen.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "MainSceneFixture.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "services/KVAttribution.h"
 #include "services/KVMediation.h"
 #include "services/KVRewardedAdScreen.h"
 #include "services/KelvoSDK.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "WinPopupScene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/ClassicLevel.h"
@@ -18,6 +17,7 @@
 #include "screens/RatingPopup.h"
 #include "screens/WinPopup.h"
 #include "services/KVAnalytics.h"
+#include "support/WinPopupScene.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
-#include "core/MainSceneManager.h"
-#include "core/MainSceneUIManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "flow/GameManager.h"
 #include "match_ui/GamePanel.h"
+#include "scenes/MainSceneUIManager.h"
 #include "screens/LosePopup.h"
+#include "screens/MainSceneManager.h"
 #include "screens/RatingPopup.h"
 #include "screens/WinPopup.h"
+#include "support/GameHarness.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -41,7 +41,7 @@ class ResultsScreenshot : public ::testing::Test {
         auto* manager = dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
             Vantor::ApplicationManager::currentSceneManager());
         ASSERT_NE(manager, nullptr);
-        ui = manager->UI();
+        ui = dynamic_cast<Vantor::Scene::MainScene::UI::MainSceneUIManager*>(manager->UI());
         ASSERT_NE(ui, nullptr);
         Vantor::ApplicationManager::datas().playerName("Ana Sofía");
         ui->OpenPanel<GamePanel>();

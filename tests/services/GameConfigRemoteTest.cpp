@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameConfig.h"
+#include "base/GameConfig.h"
 #include "engine/core/Log.h"
 #include "services/KVRemoteConfig.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace services_tests {
 namespace {
@@ -22,7 +22,7 @@ class GameConfigRemoteTest : public ServicesTest {
     void ApplyRemote(const std::vector<std::pair<std::string, std::string>>& values) {
         Start({}, values);
         config.application.enableRemoteSettings = true;
-        config.Inititialize();
+        config.Inititialize(Kelvo::KVRemoteConfig::Source());
         KVRemoteConfig::NotifyInitialized();
     }
 
@@ -72,7 +72,7 @@ TEST_F(GameConfigRemoteTest, DerivedSettingsFollowTheCohorts) {
         SCOPED_TRACE(std::string("ThreeBags=") + c.threeBags + " OpponentSpeed=" + c.opponentSpeed);
         GameConfig fresh;
         Start({}, {{"ThreeBags", c.threeBags}, {"OpponentSpeed", c.opponentSpeed}});
-        fresh.Inititialize();
+        fresh.Inititialize(Kelvo::KVRemoteConfig::Source());
         KVRemoteConfig::NotifyInitialized();
         EXPECT_EQ(fresh.game.throwCount(), c.throwCount);
         EXPECT_FLOAT_EQ(fresh.game.timeBetweenThrow(), c.timeBetweenThrow);
@@ -91,7 +91,7 @@ TEST_F(GameConfigRemoteTest, CrossPromoIsShownOnlyForOne) {
         SCOPED_TRACE(c.value);
         GameConfig fresh;
         Start({}, {{"CrossPromo", c.value}});
-        fresh.Inititialize();
+        fresh.Inititialize(Kelvo::KVRemoteConfig::Source());
         KVRemoteConfig::NotifyInitialized();
         EXPECT_EQ(fresh.game.CrossPromo, c.text);
         EXPECT_EQ(fresh.game.showCrossPromo, c.shown);
@@ -101,7 +101,7 @@ TEST_F(GameConfigRemoteTest, CrossPromoIsShownOnlyForOne) {
 TEST_F(GameConfigRemoteTest, TwoNoticesApplyOnceAndRaiseOnInitializedOnce) {
     Start({}, {{"ThreeBags", "1"}});
     config.application.enableRemoteSettings = true;
-    config.Inititialize();
+    config.Inititialize(Kelvo::KVRemoteConfig::Source());
     int raised = 0;
     auto keep = config.onInitialized.Subscribe([&] { ++raised; });
 
@@ -130,7 +130,7 @@ TEST_F(GameConfigRemoteTest, EngineNoticeAloneAppliesOnlyWhenEnabled) {
         GameConfig fresh;
         fresh.application.enableRemoteSettings = enabled;
         Start({}, {{"BoardSize", "2"}});
-        fresh.Inititialize();
+        fresh.Inititialize(Kelvo::KVRemoteConfig::Source());
         KVRemoteConfig::Callbacks::OnEngineRemoteSettingsUpdated.Invoke();
         EXPECT_EQ(fresh.isInitialized, enabled);
         EXPECT_EQ(fresh.game.cohortBoardSize, enabled ? 2 : 0);
@@ -141,7 +141,7 @@ TEST_F(GameConfigRemoteTest, MissingKeysAnswerTheirRegisteredDefault) {
     Kelvo::ServicesSettings settings;
     settings.remoteDefaults = {{"DailyReward", 1}, {"AppReview", 1}};
     Start(settings, {});
-    config.Inititialize();
+    config.Inititialize(Kelvo::KVRemoteConfig::Source());
     KVRemoteConfig::NotifyInitialized();
     EXPECT_EQ(config.application.dailyReward, 1);
     EXPECT_EQ(config.game.appReview, 1);

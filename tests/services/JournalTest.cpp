@@ -11,7 +11,7 @@
 #include "services/KVCrosspromo.h"
 #include "services/KVNotification.h"
 #include "services/ServiceJournal.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace services_tests {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "services/KVMediation.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace services_tests {
 namespace {

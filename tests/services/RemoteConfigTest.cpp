@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "services/KVRemoteConfig.h"
-#include "services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace services_tests {
 namespace {

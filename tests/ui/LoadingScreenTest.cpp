@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 #include "ui/LoadingScreen.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "core/UISounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "services/KVAnalytics.h"
 #include "services/KVMediation.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 #include "ui/UiKit.h"

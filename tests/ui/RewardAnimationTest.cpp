@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 #include "ui/RewardAnimation.h"
 #include "util/UiSpace.h"

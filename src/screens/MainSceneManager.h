@@ -27,11 +27,11 @@ enum class RewardedVideoEvent : int { Opened = 0, Closed = 1, Rewarded = 2, Fail
 
 }  // namespace AdsManagement
 
-namespace Vantor::Scene::MainScene {
-
-namespace UI {
-class MainSceneUIManager;
+namespace Vantor::UI {
+class AUIManager;
 }
+
+namespace Vantor::Scene::MainScene {
 
 class MainSceneManager : public ASceneManager {
   public:
@@ -42,10 +42,10 @@ class MainSceneManager : public ASceneManager {
 
     // The scene's UI manager, set by the scene builder before the manager's
     // object is activated (its creation hook hands itself to it).
-    engine::Ref<UI::MainSceneUIManager> m_UIManager;
+    engine::Ref<Vantor::UI::AUIManager> m_UIManager;
 
     // The main scene's UI manager, or null.
-    UI::MainSceneUIManager* UI() const;
+    Vantor::UI::AUIManager* UI() const;
 
     void Awake() override;
     void StartManager() override;

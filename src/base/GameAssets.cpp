@@ -1,4 +1,4 @@
-#include "core/GameAssets.h"
+#include "base/GameAssets.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ApplicationManager.h"
-#include "core/GameConfig.h"
+#include "base/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 
@@ -250,7 +249,7 @@ const std::vector<LevelTemplate>& GameAssets::levels(const GameConfig& config) c
 }
 
 const std::vector<LevelTemplate>& GameAssets::levels() const {
-    if (ApplicationManager::isInitialized()) return levels(ApplicationManager::config());
+    if (m_configuration) return levels(*m_configuration);
     return classicLevels;
 }
 

@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "base/RemoteValueSource.h"
 #include "engine/core/Event.h"
 
 namespace Vantor {
@@ -98,13 +99,16 @@ class GameConfig {
     // when the rows held); the caller logs them.
     std::vector<std::string> RepairDifficulties();
 
-    // Registers for the remote-configuration initialised notice; the remote
-    // values are applied when it arrives. Called once by the ApplicationManager.
-    void Inititialize();
-    // Applies the remote values; only the first call of a run has an effect.
+    // Registers for the remote values' initialised notice of `remote`; the
+    // values are applied when it arrives. Called once by the ApplicationManager
+    // with the publisher layer's source, which must outlive this configuration.
+    void Inititialize(const RemoteValueSource& remote);
+    // Applies the remote values; only the first call of a run has an effect
+    // (none before Inititialize).
     void OnRemoteSettingsUpdate();
 
   private:
+    const RemoteValueSource* m_remote = nullptr;
     engine::Subscription m_remoteInitialized;
     engine::Subscription m_engineRemoteSettings;
 };

@@ -1,4 +1,4 @@
-#include "core/GameConfig.h"
+#include "base/GameConfig.h"
 
 #include <cmath>
 #include <limits>
@@ -10,7 +10,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
-#include "services/KVRemoteConfig.h"
 
 // Loading notes:
 // - Every field is read by its exact member name from the "application" and
@@ -253,35 +252,35 @@ std::vector<std::string> GameConfig::RepairDifficulties() {
     return problems;
 }
 
-void GameConfig::Inititialize() {
+void GameConfig::Inititialize(const RemoteValueSource& remote) {
     isInitialized = false;
-    m_remoteInitialized =
-        Kelvo::KVRemoteConfig::Callbacks::OnInitialized.Subscribe([this](bool) { OnRemoteSettingsUpdate(); });
+    m_remote = &remote;
+    m_remoteInitialized = remote.OnInitialized().Subscribe([this](bool) { OnRemoteSettingsUpdate(); });
     if (application.enableRemoteSettings) {
-        m_engineRemoteSettings = Kelvo::KVRemoteConfig::Callbacks::OnEngineRemoteSettingsUpdated.Subscribe(
-            [this] { OnRemoteSettingsUpdate(); });
+        m_engineRemoteSettings =
+            remote.OnEngineRemoteSettingsUpdated().Subscribe([this] { OnRemoteSettingsUpdate(); });
     } else {
         m_engineRemoteSettings.Reset();
     }
 }
 
 void GameConfig::OnRemoteSettingsUpdate() {
-    if (isInitialized) return;
+    if (isInitialized || !m_remote) return;
     isInitialized = true;
 
-    using Kelvo::KVRemoteConfig;
-    game.cohortGameplayType = KVRemoteConfig::GetIntValue("GameplayType");
-    game.cohortThreeBags = KVRemoteConfig::GetIntValue("ThreeBags");
-    game.cohortControlType = KVRemoteConfig::GetIntValue("ControlType2");
-    game.cohortBoardSize = KVRemoteConfig::GetIntValue("BoardSize");
-    game.cohortOpponentSpeed = KVRemoteConfig::GetIntValue("OpponentSpeed");
-    game.cohortHighestDifficulty = KVRemoteConfig::GetIntValue("HighestDifficulty");
-    game.cohortSocialButtons = KVRemoteConfig::GetIntValue("SocialButtons");
-    game.CrossPromo = std::to_string(KVRemoteConfig::GetIntValue("CrossPromo"));
+    const RemoteValueSource& remote = *m_remote;
+    game.cohortGameplayType = remote.GetIntValue("GameplayType");
+    game.cohortThreeBags = remote.GetIntValue("ThreeBags");
+    game.cohortControlType = remote.GetIntValue("ControlType2");
+    game.cohortBoardSize = remote.GetIntValue("BoardSize");
+    game.cohortOpponentSpeed = remote.GetIntValue("OpponentSpeed");
+    game.cohortHighestDifficulty = remote.GetIntValue("HighestDifficulty");
+    game.cohortSocialButtons = remote.GetIntValue("SocialButtons");
+    game.CrossPromo = std::to_string(remote.GetIntValue("CrossPromo"));
     game.showCrossPromo = game.CrossPromo == "1";
-    game.lowerRankTournament = KVRemoteConfig::GetIntValue("lowerRankTournament");
-    game.appReview = KVRemoteConfig::GetIntValue("AppReview");
-    application.dailyReward = KVRemoteConfig::GetIntValue("DailyReward");
+    game.lowerRankTournament = remote.GetIntValue("lowerRankTournament");
+    game.appReview = remote.GetIntValue("AppReview");
+    application.dailyReward = remote.GetIntValue("DailyReward");
 
     engine::Log::Info("GameConfig - OnRemoteSettingsUpdate()");
     onInitialized.InvokeOnce();

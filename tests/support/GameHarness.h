@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppEnvironment.h"
+#include "base/AppEnvironment.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

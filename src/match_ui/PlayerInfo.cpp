@@ -1,4 +1,4 @@
-#include "screens/PlayerInfo.h"
+#include "match_ui/PlayerInfo.h"
 
 #include <algorithm>
 

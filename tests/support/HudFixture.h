@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "flow/GameManager.h"
@@ -19,6 +19,7 @@
 #include "match/Cornbag.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/MatchScreens.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 namespace hudtest {
@@ -36,6 +37,9 @@ class HudTest : public ::testing::Test {
     Vantor::Scene::MainScene::UI::GamePanel* panel = nullptr;
     Vantor::ClassicLevel* level = nullptr;
     std::vector<ResultShown> results;
+    // The result link the scene set, before the fixture records results instead.
+    std::function<void(bool, const std::vector<std::int32_t>&, const std::vector<std::int32_t>&)>
+        sceneOpensResult;
     // The match display alone on the screen, as during a match (no menu
     // button under the test's fingers); fixtures that show the menu clear it.
     bool aloneOnScreen = true;
@@ -54,6 +58,7 @@ class HudTest : public ::testing::Test {
                 if (screen != &panel->gameObject()) screen->SetActive(false);
             panel->gameObject().SetActive(true);
         }
+        sceneOpensResult = panel->openResultPopup;
         panel->openResultPopup = [this](bool won, const std::vector<std::int32_t>& p,
                                         const std::vector<std::int32_t>& e) {
             results.push_back({won, p, e});

@@ -1,4 +1,4 @@
-#include "screens/SearchingCanvas.h"
+#include "match_ui/SearchingCanvas.h"
 
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
@@ -113,4 +113,5 @@ engine::Coroutine SearchingCanvas::Search() {
     // (the menu calls UpdateInfos again with the tournament's flag list).
     UpdateInfos(false);
     OnEnemyFound.Invoke(this);
+    if (Vantor::ClassicLevel* level = Level()) level->OnEnemyFound();  // its character appears
 }

@@ -1,9 +1,8 @@
-#include "core/MainSceneManager.h"
+#include "screens/MainSceneManager.h"
 
 #include <utility>
 
 #include "core/ApplicationManager.h"
-#include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "screens/MainPanel.h"
@@ -12,6 +11,7 @@
 #include "services/AttributionTokens.h"
 #include "services/KVAttribution.h"
 #include "services/KVMediation.h"
+#include "ui/AUIManager.h"
 
 namespace Vantor::Scene::MainScene {
 namespace {
@@ -22,7 +22,7 @@ std::uint64_t g_lastTicket = 0;
 
 }  // namespace
 
-UI::MainSceneUIManager* MainSceneManager::UI() const {
+Vantor::UI::AUIManager* MainSceneManager::UI() const {
     return m_UIManager.Get();
 }
 

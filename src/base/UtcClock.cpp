@@ -1,4 +1,4 @@
-#include "core/UtcClock.h"
+#include "base/UtcClock.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
-#include "core/MainSceneManager.h"
-#include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
+#include "scenes/MainSceneUIManager.h"
+#include "screens/MainSceneManager.h"
 #include "support/FindShown.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 
@@ -38,7 +38,7 @@ class ResultsScene : public ::testing::Test {
             Vantor::ApplicationManager::currentSceneManager());
         ASSERT_NE(manager, nullptr);
         sceneManager = manager;
-        ui = manager->UI();
+        ui = dynamic_cast<Vantor::Scene::MainScene::UI::MainSceneUIManager*>(manager->UI());
         ASSERT_NE(ui, nullptr);
     }
 

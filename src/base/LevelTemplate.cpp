@@ -1,4 +1,4 @@
-#include "match/LevelTemplate.h"
+#include "base/LevelTemplate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "flow/NicknameGenerator.h"
+#include "base/NicknameGenerator.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -1,8 +1,8 @@
-#include "core/MainSceneUIManager.h"
+#include "scenes/MainSceneUIManager.h"
 
-#include "core/MainSceneManager.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "screens/MainSceneManager.h"
 
 namespace Vantor::Scene::MainScene::UI {
 

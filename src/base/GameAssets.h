@@ -12,8 +12,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "base/LevelTemplate.h"
 #include "engine/audio/AudioMixer.h"
-#include "match/LevelTemplate.h"
 
 namespace Vantor {
 
@@ -83,10 +83,13 @@ class GameAssets {
 
     // The level list that the gameplay type selects: alternativeLevels when
     // cohortGameplayType != 0, else classicLevels. The overload without an
-    // argument reads the running ApplicationManager's configuration (classic
-    // when none runs). Level indexes of the progression index this list.
+    // argument reads the configuration given to UseConfiguration (classic
+    // when none was). Level indexes of the progression index this list.
     const std::vector<LevelTemplate>& levels(const GameConfig& config) const;
     const std::vector<LevelTemplate>& levels() const;
+    // The configuration levels() reads; it must outlive this catalogue or be
+    // cleared (null) first. Set by the application manager that owns both.
+    void UseConfiguration(const GameConfig* config) { m_configuration = config; }
 
     // Adds an item at the end of its kind's catalogue, keeping every list and
     // opponent reference valid (they are re-pointed after the catalogue grows).
@@ -103,6 +106,9 @@ class GameAssets {
     // skipped; a missing or malformed file is logged and leaves the catalogue
     // empty. Returns false when the file could not be used at all.
     bool LoadFromFile(const std::filesystem::path& path);
+
+  private:
+    const GameConfig* m_configuration = nullptr;
 };
 
 }  // namespace Vantor

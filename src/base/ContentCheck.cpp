@@ -1,9 +1,9 @@
-#include "core/ContentCheck.h"
+#include "base/ContentCheck.h"
 
 #include <utility>
 
-#include "core/GameAssets.h"
-#include "core/GameConfig.h"
+#include "base/GameAssets.h"
+#include "base/GameConfig.h"
 #include "engine/core/Log.h"
 
 namespace Vantor {

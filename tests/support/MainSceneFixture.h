@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
-#include "core/MainSceneManager.h"
-#include "core/MainSceneUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -21,9 +18,12 @@
 #include "flow/GameManager.h"
 #include "match/Cornbag.h"
 #include "match/Level.h"
+#include "scenes/MainSceneUIManager.h"
 #include "screens/MainPanel.h"
+#include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
 #include "support/FindShown.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
 
@@ -41,7 +41,7 @@ class MainScene : public ::testing::Test {
         manager = dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
             Vantor::ApplicationManager::currentSceneManager());
         ASSERT_NE(manager, nullptr);
-        ui = manager->UI();
+        ui = dynamic_cast<Vantor::Scene::MainScene::UI::MainSceneUIManager*>(manager->UI());
         ASSERT_NE(ui, nullptr);
         panel = ui->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>();
         ASSERT_NE(panel, nullptr);

@@ -27,7 +27,6 @@
 #include <glm/vec3.hpp>
 
 #include "core/ApplicationManager.h"
-#include "core/GameHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/feedback/Haptics.h"
 #include "engine/input/Input.h"
@@ -41,6 +40,7 @@
 #include "match/BagTemplates.h"
 #include "match/Cornbag.h"
 #include "match/PlayerCornbagScript.h"
+#include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
 namespace bagtest {
