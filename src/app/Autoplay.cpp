@@ -81,7 +81,6 @@ AutoplayDriver::AutoplayDriver() = default;
 AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::Awake() {
-    m_tally = std::make_unique<MatchTally>();
     m_finished = Level::OnMatchFinished.Subscribe([this] { m_matchFinished = true; });
     ScriptedSwiper* swiper = gameObject().AddComponent<ScriptedSwiper>();
     swiper->aim = ScriptedSwiper::MidSkillAim();
@@ -93,7 +92,6 @@ void AutoplayDriver::Awake() {
 
 void AutoplayDriver::OnDestroy() {
     m_finished.Reset();
-    m_tally.reset();
 }
 
 void AutoplayDriver::Enter(Phase phase) {
@@ -116,7 +114,6 @@ bool AutoplayDriver::TryTap(const char* name) {
 
 void AutoplayDriver::BeginMatch() {
     m_matchFinished = false;
-    m_tally->Clear();
     Enter(Phase::InMatch);
 }
 
@@ -128,8 +125,8 @@ void AutoplayDriver::Fail(const std::string& message) {
 }
 
 void AutoplayDriver::NoteMatchEnd() {
-    m_playerTotal = m_tally->total(0);
-    m_opponentTotal = m_tally->total(1);
+    m_playerTotal = 0;
+    m_opponentTotal = 0;
     m_levelIndex = -1;
     m_levelName.clear();
     m_difficulty = "-";
@@ -140,6 +137,8 @@ void AutoplayDriver::NoteMatchEnd() {
         if (m_levelIndex >= 0 && static_cast<std::size_t>(m_levelIndex) < levels.size())
             m_levelName = levels[static_cast<std::size_t>(m_levelIndex)].name;
         if (const Level* level = manager->CurrentLevel()) {
+            m_playerTotal = level->matchScore.Total(0);
+            m_opponentTotal = level->matchScore.Total(1);
             m_bonusLevel = level->levelType() == LevelType::MoneyBonusLevel;
             if (const auto* classic = dynamic_cast<const ClassicLevel*>(level))
                 m_difficulty = DifficultyName(classic->m_levelDifficulty);

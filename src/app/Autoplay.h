@@ -46,7 +46,6 @@ class GameObject;
 namespace Vantor::App {
 
 struct RunOptions;
-class MatchTally;
 
 struct AutoplayOptions {
     std::int32_t matches = 1;
@@ -119,7 +118,6 @@ class AutoplayDriver : public engine::Component {
     std::int32_t m_opponentTotal = 0;
     AutoplaySummary m_summary;
     std::string m_error;
-    std::unique_ptr<MatchTally> m_tally;
     engine::Ref<ScriptedSwiper> m_swiper;
     engine::Subscription m_finished;
 };

@@ -14,28 +14,6 @@
 #include "match/Level.h"
 
 namespace Vantor::App {
-MatchTally::MatchTally()
-    : m_token(Cornbag::OnCornBagScoreAction.Subscribe(
-          [this](std::int32_t player, std::int32_t bag, std::int32_t value, glm::vec3) {
-              m_values[{player, bag}] = value;
-          })) {}
-
-std::int32_t MatchTally::Points(std::int32_t value) {
-    return value >= 1 && value <= 3 ? value : 0;
-}
-
-std::optional<std::int32_t> MatchTally::value(std::int32_t player, std::int32_t bag) const {
-    const auto it = m_values.find({player, bag});
-    if (it == m_values.end()) return std::nullopt;
-    return it->second;
-}
-
-std::int32_t MatchTally::total(std::int32_t player) const {
-    std::int32_t sum = 0;
-    for (const auto& [key, value] : m_values)
-        if (key.first == player) sum += Points(value);
-    return sum;
-}
 
 MatchOutcome PlayClassicMatch(HeadlessGameSession& session, std::int32_t levelIndex,
                               LevelDifficulty difficulty, double timeLimit) {
@@ -48,8 +26,8 @@ MatchOutcome PlayClassicMatch(HeadlessGameSession& session, std::int32_t levelIn
     auto* level = dynamic_cast<ClassicLevel*>(manager->CurrentLevel());
     if (!level || manager->CurrentLevelIndex() != levelIndex) return outcome;
     level->m_levelDifficulty = difficulty;
+    const engine::Ref<ClassicLevel> played(level);
 
-    MatchTally tally;
     bool finished = false;
     const engine::Subscription token = Level::OnMatchFinished.Subscribe([&finished] { finished = true; });
     const double start = engine::Time::timeAsDouble();
@@ -57,9 +35,11 @@ MatchOutcome PlayClassicMatch(HeadlessGameSession& session, std::int32_t levelIn
     while (!finished && engine::Time::timeAsDouble() - start < timeLimit) session.Frames(1);
     outcome.finished = finished;
     outcome.seconds = engine::Time::timeAsDouble() - start;
-    outcome.playerTotal = tally.total(0);
-    outcome.opponentTotal = tally.total(1);
-    outcome.won = finished && tally.playerWins();
+    if (!played) return outcome;
+    const MatchScore& score = played->matchScore;
+    outcome.playerTotal = score.Total(0);
+    outcome.opponentTotal = score.Total(1);
+    outcome.won = finished && score.PlayerWins();
     return outcome;
 }
 

@@ -1,43 +1,18 @@
 #pragma once
 // Whole classic matches played headless by a ScriptedSwiper against the real
-// opponent: the bookkeeping of a match's per-bag scores, one match driven
-// through the game manager, and the win rate of a swiper by difficulty.
+// opponent: one match driven through the game manager (its result is the
+// level's own score), and the win rate of a swiper by difficulty.
 // Main thread only.
 #include <array>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "engine/core/Event.h"
 #include "match/ClassicLevel.h"
 #include "match/ScriptedSwiper.h"
 
 namespace Vantor::App {
 
 class HeadlessGameSession;
-
-// The latest zone value reported for each bag of each side, as the match
-// display keeps its per-bag scores; a side's total is the plain sum of the
-// points of its bags' final values (1, 2 and 3 count, 0 and the zero-point
-// zone 4 count nothing), and the player wins unless the opponent's total is
-// strictly higher. Listens to Cornbag::OnCornBagScoreAction while it lives.
-class MatchTally {
-  public:
-    MatchTally();
-    void Clear() { m_values.clear(); }
-    // The points of one zone value.
-    static std::int32_t Points(std::int32_t value);
-    // The final value of a bag, or nullopt when none was reported.
-    std::optional<std::int32_t> value(std::int32_t player, std::int32_t bag) const;
-    std::int32_t total(std::int32_t player) const;
-    bool playerWins() const { return total(1) <= total(0); }
-
-  private:
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_values;
-    engine::Subscription m_token;
-};
 
 struct MatchOutcome {
     bool finished = false;  // Level::OnMatchFinished was raised within the time limit
@@ -50,7 +25,7 @@ struct MatchOutcome {
 // Loads level `levelIndex` of the level list through the game manager, sets
 // the opponent's difficulty, starts it and runs frames until the match
 // finishes (or `timeLimit` seconds of game time pass). The swiper on the scene
-// throws the player's bags; the result follows MatchTally's rule.
+// throws the player's bags; the totals and the result are the level's score.
 MatchOutcome PlayClassicMatch(HeadlessGameSession& session, std::int32_t levelIndex,
                               LevelDifficulty difficulty, double timeLimit = 300.0);
 
@@ -66,7 +41,7 @@ struct WinRates {
 
 // `matches` whole classic matches of a swiper (aim and spread) against each
 // difficulty, in a game session of its own without the screens (the result is
-// MatchTally's, the match display's rule). The opponent's let-the-player-win
+// the one the level declares). The opponent's let-the-player-win
 // rule is kept out of the measure: the saved count of won levels is set to the
 // rule's threshold first, so every opponent throw is the weighted draw of its
 // difficulty. The levels of the list that have an opponent are played in turn.

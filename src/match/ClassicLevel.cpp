@@ -70,13 +70,8 @@ std::pair<float, float> ClassicLevel::RankFactors(LevelDifficulty difficulty) {
 
 void ClassicLevel::OnCreated() {
     Level::OnCreated();
-    Track(Cornbag::OnCornBagScoreAction.Subscribe(
-        [this](std::int32_t player, std::int32_t bag, std::int32_t score, glm::vec3 pos) {
-            UpdateScore(player, bag, score, pos);
-        }));
     Track(GameManager::EquipUnlockableContentAction.Subscribe(
         [this](UnlockableContentType type, std::int32_t index) { OnEquipUnlockableContent(type, index); }));
-    totalScore = {0, 0};
     InstantiateEnemyBags(Settings().throwCount());
     m_levelDifficulty = GetDifficulty();
 
@@ -225,18 +220,9 @@ ThrowType ClassicLevel::RandThrowType() {
 }
 
 ThrowType ClassicLevel::GetThrowTypeToLetWin() const {
-    const std::int32_t lead = totalScore[0] - totalScore[1];
+    const std::int32_t lead = matchScore.Lead();
     if (lead < 2) return ThrowType::Bad;
     return lead == 2 ? ThrowType::Good : ThrowType::VeryGood;
-}
-
-void ClassicLevel::UpdateScore(std::int32_t playerIndex, std::int32_t /*bagIndex*/, std::int32_t score,
-                               glm::vec3 /*pos*/) {
-    if (playerIndex < 0) return;
-    if (totalScore.size() <= static_cast<std::size_t>(playerIndex))
-        totalScore.resize(static_cast<std::size_t>(playerIndex) + 1, 0);
-    if (score != 4)
-        totalScore[static_cast<std::size_t>(playerIndex)] += score;  // the zero-point zone adds nothing
 }
 
 void ClassicLevel::Retry() {
@@ -248,6 +234,7 @@ void ClassicLevel::Retry() {
 }
 
 void ClassicLevel::OnLevelEndFadeInFinished() {
+    DeclareResult();
     OnMatchFinished.Invoke();
     if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
     SetBlendTime(0.0f);

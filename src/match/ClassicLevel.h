@@ -2,8 +2,8 @@
 // The one-on-one match: the player and a computer opponent throw their bags
 // in turn, the player first, until both have thrown all of theirs. Adds to
 // the base level the opponent (character, nickname, rank, flag, bags and
-// scripted throws), the difficulty behind those throws, the running score the
-// let-the-player-win rule reads, the HUD focus hand-over, and the end of
+// scripted throws), the difficulty behind those throws, the let-the-player-win
+// rule (which reads the lead of the level's score), the HUD focus hand-over, and the end of
 // match (the view on both characters, their animations, the rank gain).
 #include <cstdint>
 #include <deque>
@@ -51,7 +51,6 @@ class ClassicLevel : public Level {
     std::string opponentName;
     std::int32_t opponentRank = 1;
     std::int32_t opponentFederationNationIndex = -1;
-    std::vector<std::int32_t> totalScore;
     // The opponent search shown over the scene on the menu: built by the scene
     // when the level announces its opponent (OnOpponentReady), under the
     // level's object; the search calls OnEnemyFound when it reveals him.
@@ -82,7 +81,6 @@ class ClassicLevel : public Level {
     void OnEquipUnlockableContent(UnlockableContentType type, std::int32_t itemIndex);
     // The opponent search revealed the opponent: its character appears.
     void OnEnemyFound();
-    void UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std::int32_t score, glm::vec3 pos);
     ThrowType RandThrowType();
     ThrowType GetThrowTypeToLetWin() const;
 

@@ -1,5 +1,6 @@
 #include "match/Level.h"
 
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
@@ -135,6 +136,10 @@ void Level::OnCreated() {
 
     m_landing = Cornbag::OnCornbagLanded.Subscribe(
         [this](Cornbag* bag, bool isPlayer, float delay) { NextTurn(bag, isPlayer, delay); });
+    Track(Cornbag::OnCornBagScoreAction.Subscribe(
+        [this](std::int32_t player, std::int32_t bag, std::int32_t score, glm::vec3 pos) {
+            UpdateScore(player, bag, score, pos);
+        }));
     // The running level hands the bags' camera requests to its bag camera.
     Track(Cornbag::ThrowCameraAction.Subscribe([this] {
         if (BagCamera* camera = bagCamera.Get()) camera->Throw();
@@ -160,6 +165,7 @@ void Level::StartGame() {
     SendStartEvent();
     InstantiatePlayerBags(Settings().throwCount());
     InstantiatePlayerBoard();
+    ResetScore();
     SetBlendTime(0.0f);  // cuts are instant while the screen is black
     AfterFadeIn(m_fadeIn, [this] { OnLevelStartFadeInFinished(); });
     if (GameManager* manager = GameManager::Instance()) ++manager->nbLevel;
@@ -262,14 +268,43 @@ engine::Coroutine Level::WaitThenEndMatch() {
 }
 
 void Level::OnLevelEndFadeInFinished() {
+    DeclareResult();
     OnMatchFinished.Invoke();
     FadeOut();
     SetBlendTime(0.0f);
     HideHUDAction.Invoke();
 }
 
+void Level::UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std::int32_t score,
+                        glm::vec3 /*pos*/) {
+    if (!matchScore.Record(playerIndex, bagIndex, score))
+        engine::Log::Warning("Level - score " + std::to_string(score) + " of bag " +
+                             std::to_string(bagIndex) + " of side " + std::to_string(playerIndex) +
+                             " is outside the match; ignored");
+}
+
+void Level::ResetScore() {
+    matchScore.Reset(Settings().throwCount());
+}
+
+void Level::DeclareResult() {
+    GameDatas& datas = ApplicationManager::datas();
+    datas.totalScore(datas.totalScore() + static_cast<std::uint64_t>(std::max(0, matchScore.Total(0))));
+    GameManager* manager = GameManager::Instance();
+    if (matchScore.PlayerWins()) {
+        datas.gameWonCount(datas.gameWonCount() + 1);
+        if (manager) manager->LevelWon();
+    } else {
+        datas.gameLostCount(datas.gameLostCount() + 1);
+        if (manager) manager->LevelFailed();
+    }
+    if (m_levelType == LevelType::TournamentLevel) datas.tournamentDoneCount(datas.tournamentDoneCount() + 1);
+    Settings().isGamePlayState = false;
+}
+
 void Level::Retry() {
     InstantiatePlayerBags(Settings().throwCount());
+    ResetScore();
     if (BagCamera* camera = bagCamera.Get()) camera->ResetCamera();
     SetFadeCameraPriority(kFadeCameraLive);
     DOFadeCameraCR();

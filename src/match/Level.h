@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "base/LevelTemplate.h"
 #include "engine/core/Component.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "flow/PlayableLevel.h"
+#include "match/MatchScore.h"
 
 namespace engine {
 class CameraBrain;
@@ -68,6 +70,9 @@ class Level : public engine::Component, public PlayableLevel {
     std::deque<engine::Ref<PlayerCornbagScript>> m_playerCornbagQueue;
     engine::Ref<engine::GameObject> m_currentBoard;
     engine::Ref<Cornbag> m_actualCornbag;
+    // The score of the attempt being played: every bag's current value, the
+    // totals and the winner. Emptied when the level starts and on each retry.
+    MatchScore matchScore;
 
     // Builds a level object from a template under `parent`: its world, its
     // cameras (bag camera and fade camera as virtual cameras), the base level
@@ -89,6 +94,8 @@ class Level : public engine::Component, public PlayableLevel {
     virtual void NextTurn(Cornbag* cornBag, bool playerThrowed, float delay);
     virtual void CheckWinLoseConditionCR(float timeToWait);
     virtual void OnLevelEndFadeInFinished();
+    // Records the latest value of a bag (Cornbag::OnCornBagScoreAction).
+    void UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std::int32_t score, glm::vec3 pos);
     void OnLevelWon() override {}
     void OnLevelFailed() override {}
 
@@ -116,6 +123,15 @@ class Level : public engine::Component, public PlayableLevel {
         }
         return nullptr;
     }
+
+    // The end of the match, decided here from the score: the player wins
+    // unless the opponent's total is strictly higher. Adds the player's total
+    // to the saved total score, counts the win or the loss (and a tournament
+    // match), tells the game manager (LevelWon / LevelFailed), and leaves the
+    // play state. Run once per attempt, just before OnMatchFinished.
+    void DeclareResult();
+    // Empties the score for a new attempt with the configured bag count.
+    void ResetScore();
 
     void SetBlendTime(float seconds);
     void SetFadeCameraPriority(int priority);

@@ -179,28 +179,11 @@ void GamePanel::UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std
 }
 
 void GamePanel::OnMatchFinished() {
-    PlayerInfo* player = playerInfo(0);
-    PlayerInfo* opponent = playerInfo(1);
-    if (!player || !opponent) return;
-    GameDatas& datas = ApplicationManager::datas();
-    const std::int32_t playerTotal = player->GetTotalScore();
-    datas.totalScore(datas.totalScore() + static_cast<std::uint64_t>(std::max(0, playerTotal)));
-    const std::vector<std::int32_t> playerScores = player->GetAllScores();
-    const std::vector<std::int32_t> enemyScores = opponent->GetAllScores();
-    GameManager* game = Manager();
-    // Only a strictly higher opponent total loses: a tie is the player's.
-    if (playerTotal < opponent->GetTotalScore()) {
-        datas.gameLostCount(datas.gameLostCount() + 1);
-        if (game) game->LevelFailed();
-        OpenResult(false, playerScores, enemyScores);
-    } else {
-        datas.gameWonCount(datas.gameWonCount() + 1);
-        if (game) game->LevelWon();
-        OpenResult(true, playerScores, enemyScores);
-    }
-    if (Level* level = CurrentLevel(); level && level->levelType() == LevelType::TournamentLevel)
-        datas.tournamentDoneCount(datas.tournamentDoneCount() + 1);
-    ApplicationManager::config().game.isGamePlayState = false;
+    // The level has declared the result; the display shows it.
+    const Level* level = CurrentLevel();
+    if (!level) return;
+    const MatchScore& score = level->matchScore;
+    OpenResult(score.PlayerWins(), score.Points(0), score.Points(1));
 }
 
 void GamePanel::SetMenuPlayerCanvasVisible(bool visible) {

@@ -2,9 +2,9 @@
 // The match display: the level label, the two player cards (the player's on
 // the left in blue, the opponent's on the right in red) with one marker per
 // bag, the turn banner, the "PERFECT" banner, the floating scores and the
-// swipe hint. It also decides the result: when the level announces the end
-// of the match it compares the two totals (a tie is a win), updates the
-// statistics, tells the game manager and opens the win or the lose popup.
+// swipe hint. When the level announces the end of the match (it has declared
+// the result from its score), the panel opens the win or the lose popup with
+// the level's per-bag points.
 //
 // The panel listens to the match events from its creation until it is
 // destroyed (its subscription tokens end with it). The main panel and the

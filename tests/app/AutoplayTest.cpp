@@ -52,7 +52,7 @@ struct FakeScreens {
     engine::GameObject* canvas = nullptr;
     engine::GameObject *menu = nullptr, *win = nullptr, *lose = nullptr;
     engine::Button *start = nullptr, *collect = nullptr, *noThanks = nullptr, *retry = nullptr;
-    std::unique_ptr<Vantor::App::MatchTally> tally = std::make_unique<Vantor::App::MatchTally>();
+    std::int32_t lastPlayerTotal = -1, lastOpponentTotal = -1;  // the level's score at the last match end
     std::vector<engine::Subscription> tokens;
 
     static engine::GameObject* Screen(const char* name, engine::GameObject* parent) {
@@ -90,8 +90,12 @@ struct FakeScreens {
             Vantor::GameManager::Instance()->StartLoadedLevel();
         }));
         tokens.push_back(Vantor::Level::OnMatchFinished.Subscribe([this] {
+            const Vantor::Level* level = Vantor::GameManager::Instance()->CurrentLevel();
+            if (!level) return;
+            lastPlayerTotal = level->matchScore.Total(0);
+            lastOpponentTotal = level->matchScore.Total(1);
             if (result == Result::NoPopup) return;
-            const bool won = result == Result::ByScore && tally->playerWins();
+            const bool won = result == Result::ByScore && level->matchScore.PlayerWins();
             (won ? win : lose)->SetActive(true);
         }));
         tokens.push_back(collect->onClick.Subscribe([this] {
@@ -196,9 +200,10 @@ TEST_P(AutoplayPlays, EachMatchThroughTheScreens) {
     EXPECT_EQ(lines[0].rfind("match 1: level 0 \"", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("difficulty VeryEasy"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("coins " + std::to_string(summary.softCurrency)), std::string::npos) << lines[1];
-    // The last match's totals are the tally's.
-    EXPECT_NE(lines[1].find("player " + std::to_string(screens->tally->total(0)) + ", opponent " +
-                            std::to_string(screens->tally->total(1))),
+    // The last match's totals are the level's score.
+    ASSERT_GE(screens->lastPlayerTotal, 0);
+    EXPECT_NE(lines[1].find("player " + std::to_string(screens->lastPlayerTotal) + ", opponent " +
+                            std::to_string(screens->lastOpponentTotal)),
               std::string::npos)
         << lines[1];
     int wonLines = 0, lostLines = 0;

@@ -104,21 +104,42 @@ TEST_F(ClassicLevelTest, TheOpponentLetsANewPlayerWinThenDrawsByWeight) {
     for (const Case& c :
          {Case{5, 3, ThrowType::Good}, Case{6, 3, ThrowType::VeryGood}, Case{4, 3, ThrowType::Bad},
           Case{3, 3, ThrowType::Bad}, Case{1, 3, ThrowType::Bad}}) {
-        level->totalScore = {c.player, c.opponent};
+        level->matchScore.Reset(4);
+        level->matchScore.Record(0, 0, c.player);
+        level->matchScore.Record(1, 0, c.opponent);
         EXPECT_EQ(level->RandThrowType(), c.expected) << c.player << "-" << c.opponent;
     }
     datas().totalLevelDoneCount(3);  // three wins: the weighted draw
     level->m_levelDifficulty = LevelDifficulty::Hard;
     ApplicationManager::config().game.DifficultyDatasArray[3].throwChance = {0, 0, 0, 10};
-    level->totalScore = {0, 0};
+    level->matchScore.Reset(4);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(level->RandThrowType(), ThrowType::Perfect);
+}
 
-    // Scores add up, the zero-point zone adds nothing.
-    level->totalScore = {0, 0};
-    level->UpdateScore(0, 0, 3, {});
-    level->UpdateScore(0, 1, 4, {});
+// The let-win rule reads the lead of the bags as they lie now, in this attempt:
+// exactly what the score cards show.
+TEST_F(ClassicLevelTest, TheLetWinLeadIsTheCurrentValueOfEachBagOfThisAttempt) {
+    ASSERT_NE(Create(), nullptr);
+    level->StartGame();
+    // The player's first bag lands on the board, then the opponent's bag knocks
+    // it into the hole: it counts 3, not 1 + 3.
+    level->UpdateScore(0, 0, 1, {});
     level->UpdateScore(1, 0, 1, {});
-    EXPECT_EQ(level->totalScore, (std::vector<std::int32_t>{3, 1}));
+    level->UpdateScore(0, 0, 3, {});
+    level->UpdateScore(0, 1, 4, {});  // the zero-point zone counts nothing
+    EXPECT_EQ(level->matchScore.Total(0), 3);
+    EXPECT_EQ(level->matchScore.Lead(), 2);
+    EXPECT_EQ(level->GetThrowTypeToLetWin(), ThrowType::Good) << "a lead of 2, not 3";
+    // A bag knocked off the board loses its points.
+    level->UpdateScore(1, 0, 0, {});
+    EXPECT_EQ(level->GetThrowTypeToLetWin(), ThrowType::VeryGood) << "a lead of 3";
+
+    // A retry starts from nothing: no lead carries over.
+    level->Retry();
+    EXPECT_EQ(level->matchScore.Total(0), 0);
+    EXPECT_EQ(level->matchScore.Total(1), 0);
+    EXPECT_FALSE(level->matchScore.IsScored(0, 0));
+    EXPECT_EQ(level->GetThrowTypeToLetWin(), ThrowType::Bad);
 }
 
 TEST_F(ClassicLevelTest, TurnsAlternateWithTheirDelaysAndTheMatchEndsAfterTheLastOpponentBag) {

@@ -240,14 +240,14 @@ TEST_P(FloorRule, ABagLeavingThePlayAreaScoresZero) {
     swiper->spread = {};
     swiper->aim.forward = GetParam().forward;
     swiper->aim.sideways = GetParam().sideways;
-    Vantor::App::MatchTally tally;
     Timeline timeline(*level);
     level->StartGame();
     for (int i = 0; i < 20 * 60 && timeline.handouts.size() < 2; ++i) game.Frames(1);
     ASSERT_EQ(timeline.handouts.size(), 2u);
     EXPECT_FALSE(timeline.handouts[1].player);
-    EXPECT_EQ(tally.value(0, 0), 0);
-    EXPECT_EQ(tally.total(0), 0);
+    EXPECT_TRUE(level->matchScore.IsScored(0, 0));
+    EXPECT_EQ(level->matchScore.Value(0, 0), 0);
+    EXPECT_EQ(level->matchScore.Total(0), 0);
     const Cornbag* bag = level->m_playerCornbagArray.front().Get();
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->score, 0);

@@ -47,7 +47,9 @@ ScoreFeedback* LastFeedback(engine::GameObject* layer) {
 
 }  // namespace
 
-TEST_F(HudTest, TheResultComparesTheTotalsAndATieIsAWin) {
+// The level declares the result from its own score at the end of the match;
+// the display shows it with the level's per-bag points.
+TEST_F(HudTest, TheLevelDeclaresTheResultFromItsScoreAndATieIsAWin) {
     struct Case {
         const char* name;
         std::vector<std::int32_t> player, enemy;
@@ -63,6 +65,7 @@ TEST_F(HudTest, TheResultComparesTheTotalsAndATieIsAWin) {
         SCOPED_TRACE(c.name);
         results.clear();
         panel->ShowHUD();
+        level->matchScore.Reset(4);
         for (std::int32_t bag = 0; bag < 4; ++bag) {
             Score(0, bag, c.player[static_cast<std::size_t>(bag)]);
             Score(1, bag, c.enemy[static_cast<std::size_t>(bag)]);
@@ -71,9 +74,11 @@ TEST_F(HudTest, TheResultComparesTheTotalsAndATieIsAWin) {
         const auto total = datas().totalScore();
         const auto levels = datas().totalLevelDoneCount();
         settings().isGamePlayState = true;
-        Vantor::Level::OnMatchFinished.Invoke();
+        level->OnLevelEndFadeInFinished();
 
         ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(panel->playerInfo(0)->GetTotalScore(), level->matchScore.Total(0)) << "the cards agree";
+        EXPECT_EQ(panel->playerInfo(1)->GetTotalScore(), level->matchScore.Total(1));
         EXPECT_EQ(results[0].won, c.won);
         EXPECT_EQ(results[0].player, c.player);
         EXPECT_EQ(results[0].enemy, c.enemy);
@@ -338,9 +343,10 @@ TEST_F(HudTest, TheSceneLinksOpenTheResultPopupsAndHideTheMenuCard) {
     for (const Case c : {Case{3, 1, true}, Case{0, 1, false}}) {
         SCOPED_TRACE(c.won ? "won" : "lost");
         panel->ShowHUD();
+        level->matchScore.Reset(4);
         Score(0, 0, c.player);
         Score(1, 0, c.enemy);
-        Vantor::Level::OnMatchFinished.Invoke();
+        level->OnLevelEndFadeInFinished();
         game.Frames(1);
         EXPECT_EQ(win->gameObject().activeSelf(), c.won);
         EXPECT_EQ(lose->gameObject().activeSelf(), !c.won);
