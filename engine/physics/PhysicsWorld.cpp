@@ -13,6 +13,9 @@
 // Structural changes (components joining, leaving, changing shape or owner)
 // only mark the world; Synchronize() applies them before the next step or
 // query, so nothing in Bullet changes while a notice is being delivered.
+// This file holds the world itself (creation, membership, synchronisation and
+// the step); contact notices are in PhysicsWorldContacts.cpp and queries in
+// PhysicsWorldQueries.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -28,11 +31,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldInternal.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
-using physics_detail::IsGoingAway;
+using physics_detail::DynamicsWorld;
+using physics_detail::kBodyObject;
+using physics_detail::kColliderObject;
 using physics_detail::LossyScale;
 using physics_detail::ScaleChanged;
 using physics_detail::ShapePose;
@@ -40,10 +46,6 @@ using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 namespace {
-
-// What a Bullet object's user pointer names.
-constexpr int kBodyObject = 1;      // a Rigidbody
-constexpr int kColliderObject = 2;  // a static or trigger Collider
 
 constexpr int kGroupDynamic = 1 << 0;
 constexpr int kGroupStatic = 1 << 1;
@@ -62,33 +64,6 @@ Rigidbody* BodyOf(const btCollisionObject* object) {
         return static_cast<Collider*>(object->getUserPointer())->attachedRigidbody();
     return nullptr;
 }
-
-bool IdLess(ObjectId a, ObjectId b) {
-    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
-}
-
-// Tells the predictive contacts of continuous collision (made before the
-// motion, with stale distances) apart from the real ones.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
-  public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    bool IsPredictive(const btPersistentManifold* manifold) const {
-        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
-            if (m_predictiveManifolds[i] == manifold) return true;
-        return false;
-    }
-};
-
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const Rigidbody* b0 = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Rigidbody* b1 = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        return !b0 || b0 != b1;
-    }
-};
 
 // Smooths contacts against the shared edges of triangle meshes. Only touches
 // the contact point being added.
@@ -111,30 +86,14 @@ Binding& TheBinding() {
 
 }  // namespace
 
-struct PhysicsWorld::Bullet {
-    PairFilter filter;
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-};
-
-struct PhysicsWorld::ContactPair {
-    Ref<Collider> a;  // the collider with the lower instance id
-    Ref<Collider> b;
-    ObjectId idA, idB;
-    bool trigger = false;
-    std::vector<ContactPoint> points;  // seen from a
-    glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
-    glm::vec3 impulse{0.0f};           // applied to a
-    bool Same(const ContactPair& o) const { return idA == o.idA && idB == o.idB && trigger == o.trigger; }
-};
-
-struct PhysicsWorld::PendingNotice {
-    enum class Kind { Enter, Stay, Exit } kind;
-    ContactPair pair;
-};
+bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    const Rigidbody* b0 = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Rigidbody* b1 = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return !b0 || b0 != b1;
+}
 
 // ---- the world of the current runtime ----------------------------------------
 
@@ -636,275 +595,6 @@ void PhysicsWorld::WriteBack() {
         rb->m_syncedPosition = t.position();
         rb->m_syncedRotation = t.rotation();
     }
-}
-
-namespace {
-// The collider a manifold point belongs to on one side. `index` is the
-// compound child index for bodies.
-Collider* ColliderAt(const btCollisionObject* object, int index) {
-    if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyObject) return nullptr;
-    const auto& children = static_cast<Rigidbody*>(object->getUserPointer())->colliders();
-    if (children.size() == 1) return children.front();
-    if (index >= 0 && static_cast<std::size_t>(index) < children.size())
-        return children[static_cast<std::size_t>(index)];
-    return nullptr;
-}
-
-// Velocity of the body a collider moves with, as of the start of the step.
-glm::vec3 StepStartVelocity(const Collider& c,
-                            const std::vector<std::pair<const Rigidbody*, glm::vec3>>& table) {
-    const Rigidbody* rb = c.attachedRigidbody();
-    if (!rb) return glm::vec3(0.0f);
-    for (const auto& [body, v] : table)
-        if (body == rb) return v;
-    return glm::vec3(0.0f);
-}
-}  // namespace
-
-void PhysicsWorld::CollectContacts() {
-    std::vector<std::pair<const Rigidbody*, glm::vec3>> velocities;
-    velocities.reserve(m_rigidbodies.size());
-    for (const Rigidbody* rb : m_rigidbodies) velocities.emplace_back(rb, rb->m_velocityBeforeStep);
-
-    std::vector<ContactPair> current;
-    btCollisionDispatcher& dispatcher = m_bullet->dispatcher;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (manifold->getNumContacts() == 0 || m_bullet->world.IsPredictive(manifold)) continue;
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            Collider* c0 = ColliderAt(manifold->getBody0(), point.m_index0);
-            Collider* c1 = ColliderAt(manifold->getBody1(), point.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool trigger = c0->m_placement == Collider::Placement::Trigger ||
-                                 c1->m_placement == Collider::Placement::Trigger;
-            if (point.getDistance() > (trigger ? 0.0f : m_contactOffset)) continue;
-            const bool swap = IdLess(c1->instanceId(), c0->instanceId());
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            ContactPair key;
-            key.idA = a->instanceId();
-            key.idB = b->instanceId();
-            key.trigger = trigger;
-            auto it = std::ranges::find_if(current, [&](const ContactPair& p) { return p.Same(key); });
-            if (it == current.end()) {
-                key.a = a;
-                key.b = b;
-                key.relativeVelocity = StepStartVelocity(*a, velocities) - StepStartVelocity(*b, velocities);
-                current.push_back(std::move(key));
-                it = current.end() - 1;
-            }
-            // Bullet's normal points from body1 toward body0.
-            const glm::vec3 normal = ToGlm(point.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            const glm::vec3 mid =
-                (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB())) * 0.5f;
-            it->points.push_back(ContactPoint{mid, normal, point.getDistance(), a, b});
-            if (!trigger) it->impulse += normal * point.getAppliedImpulse();
-        }
-    }
-
-    m_notices.clear();
-    for (const ContactPair& pair : current) {
-        const bool had = std::ranges::any_of(m_pairs, [&](const ContactPair& p) { return p.Same(pair); });
-        m_notices.push_back(
-            PendingNotice{had ? PendingNotice::Kind::Stay : PendingNotice::Kind::Enter, pair});
-    }
-    for (ContactPair& old : m_pairs) {
-        if (std::ranges::any_of(current, [&](const ContactPair& p) { return p.Same(old); })) continue;
-        old.points.clear();
-        old.impulse = glm::vec3(0.0f);
-        m_notices.push_back(PendingNotice{PendingNotice::Kind::Exit, std::move(old)});
-    }
-    m_pairs = std::move(current);
-}
-
-void PhysicsWorld::ForgetPairsOf(const Collider& collider) {
-    const ObjectId id = collider.instanceId();
-    std::erase_if(m_pairs, [id](const ContactPair& p) { return p.idA == id || p.idB == id; });
-}
-
-namespace {
-// Calls `fn` on each enabled component of the collider's object and, if
-// different, of its body's object, skipping anything being destroyed.
-template <typename Fn>
-void ForEachReceiver(Collider& self, Fn&& fn) {
-    GameObject* objects[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
-    for (GameObject* object : objects) {
-        if (!object) continue;
-        // Index loop: handlers may add components.
-        for (std::size_t i = 0; i < object->components().size(); ++i) {
-            Component* component = object->components()[i].get();
-            if (component->isDestroying() || !component->isActiveAndEnabled() || IsGoingAway(*object))
-                continue;
-            fn(*component);
-        }
-    }
-}
-
-Collision MakeCollision(Collider& self, Collider& other, const std::vector<ContactPoint>& points,
-                        const glm::vec3& relativeVelocity, const glm::vec3& impulse, bool flip) {
-    Collision collision;
-    collision.collider = &other;
-    collision.rigidbody = other.attachedRigidbody();
-    collision.gameObject = &other.gameObject();
-    collision.thisCollider = &self;
-    collision.relativeVelocity = flip ? -relativeVelocity : relativeVelocity;
-    collision.impulse = flip ? -impulse : impulse;
-    collision.contacts.reserve(points.size());
-    for (ContactPoint p : points) {
-        if (flip) p.normal = -p.normal;
-        p.thisCollider = &self;
-        p.otherCollider = &other;
-        collision.contacts.push_back(p);
-    }
-    return collision;
-}
-}  // namespace
-
-void PhysicsWorld::DispatchNotices() {
-    const std::vector<PendingNotice> notices = std::exchange(m_notices, {});
-    using Kind = PendingNotice::Kind;
-    for (const PendingNotice& notice : notices) {
-        const ContactPair& pair = notice.pair;
-        Collider* a = pair.a.Get();
-        Collider* b = pair.b.Get();
-        // A collider that left the world (or was destroyed) since the step hears nothing more.
-        if (!a || !b || a->m_world != this || b->m_world != this) continue;
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? pair.a.Get() : pair.b.Get();
-            Collider* other = side == 0 ? pair.b.Get() : pair.a.Get();
-            if (!self || !other) break;
-            if (pair.trigger) {
-                ForEachReceiver(*self, [&](Component& c) {
-                    switch (notice.kind) {
-                        case Kind::Enter:
-                            c.OnTriggerEnter(*other);
-                            break;
-                        case Kind::Stay:
-                            c.OnTriggerStay(*other);
-                            break;
-                        case Kind::Exit:
-                            c.OnTriggerExit(*other);
-                            break;
-                    }
-                });
-            } else {
-                const Collision collision =
-                    MakeCollision(*self, *other, pair.points, pair.relativeVelocity, pair.impulse, side == 1);
-                ForEachReceiver(*self, [&](Component& c) {
-                    switch (notice.kind) {
-                        case Kind::Enter:
-                            c.OnCollisionEnter(collision);
-                            break;
-                        case Kind::Stay:
-                            c.OnCollisionStay(collision);
-                            break;
-                        case Kind::Exit:
-                            c.OnCollisionExit(collision);
-                            break;
-                    }
-                });
-            }
-        }
-    }
-}
-
-// ---- queries -------------------------------------------------------------------
-
-namespace {
-bool Accepts(const Collider& c, const QueryFilter& filter) {
-    if (!filter.includeTriggers && c.isTrigger()) return false;
-    return filter.tag.empty() || c.gameObject().CompareTag(filter.tag);
-}
-
-// The collider behind a query result: a standalone object's own collider, or
-// the body child whose shape was hit.
-Collider* ColliderOfShape(const btCollisionObject* object, const btCollisionShape* shape, int index) {
-    if (object->getUserIndex() == kBodyObject) {
-        for (Collider* c : static_cast<Rigidbody*>(object->getUserPointer())->colliders())
-            if (shape && c->bulletShape() == shape) return c;
-    }
-    return ColliderAt(object, index);
-}
-
-bool StandaloneAccepted(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderObject)
-        return Accepts(*static_cast<const Collider*>(object->getUserPointer()), filter);
-    return object->getUserIndex() == kBodyObject;
-}
-}  // namespace
-
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
-                                                   const QueryFilter& filter) {
-    Synchronize();
-    btSphereShape sphere(std::max(radius, 1e-5f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-
-    struct Gather : btCollisionWorld::ContactResultCallback {
-        const QueryFilter* filter;
-        const btCollisionObject* probe;
-        std::vector<Collider*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return StandaloneAccepted(proxy, *filter);
-        }
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                                 int index0, const btCollisionObjectWrapper* wrap1, int,
-                                 int index1) override {
-            if (point.getDistance() > 0) return 0;
-            const bool probeFirst = wrap0->getCollisionObject() == probe;
-            const btCollisionObjectWrapper* hit = probeFirst ? wrap1 : wrap0;
-            Collider* c = ColliderOfShape(hit->getCollisionObject(), hit->getCollisionShape(),
-                                          probeFirst ? index1 : index0);
-            if (c && Accepts(*c, *filter) && std::ranges::find(found, c) == found.end()) found.push_back(c);
-            return 0;
-        }
-    } gather;
-    gather.filter = &filter;
-    gather.probe = &probe;
-    m_bullet->world.contactTest(&probe, gather);
-    return std::move(gather.found);
-}
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, const QueryFilter& filter) {
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
-    Synchronize();
-    const glm::vec3 unit = direction / length;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * maxDistance);
-
-    struct Nearest : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        const QueryFilter* filter = nullptr;
-        Collider* hit = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return StandaloneAccepted(proxy, *filter);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* c = ColliderAt(result.m_collisionObject, index);
-            if (!c || !Accepts(*c, *filter)) return m_closestHitFraction;
-            hit = c;
-            return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-        }
-    } nearest(from, to);
-    nearest.filter = &filter;
-    m_bullet->world.rayTest(from, to, nearest);
-    if (!nearest.hasHit() || !nearest.hit) return std::nullopt;
-    RaycastHit hit;
-    hit.point = ToGlm(nearest.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(nearest.m_hitNormalWorld));
-    hit.distance = nearest.m_closestHitFraction * maxDistance;
-    hit.collider = nearest.hit;
-    hit.rigidbody = nearest.hit->attachedRigidbody();
-    return hit;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -24,9 +25,33 @@ Overrides& CommandLine() {
     return overrides;
 }
 
-// An environment variable counts only when it is set and not empty.
-std::optional<fs::path> Env(const char* name) {
-    const char* value = std::getenv(name);
+struct ApplicationFolder {
+    std::string name;                          // empty: not set by the program
+    bool warned = false;                       // the default name was reported since the last change
+    std::string dataVariable, configVariable;  // empty: no variable chooses the folder
+};
+
+ApplicationFolder& Application() {
+    static ApplicationFolder folder;
+    return folder;
+}
+
+// The folder name under the XDG folders; reports once that the program never set it.
+std::string FolderName() {
+    ApplicationFolder& folder = Application();
+    if (!folder.name.empty()) return folder.name;
+    if (!folder.warned) {
+        folder.warned = true;
+        Log::Warning(std::string("Paths: the program set no application folder name; using \"") +
+                     Paths::kDefaultApplicationFolderName + "\"");
+    }
+    return Paths::kDefaultApplicationFolderName;
+}
+
+// An environment variable counts only when it is named, set and not empty.
+std::optional<fs::path> Env(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const char* value = std::getenv(name.c_str());
     if (value == nullptr || *value == '\0') return std::nullopt;
     return fs::path(value);
 }
@@ -46,10 +71,10 @@ fs::path Home() {
     return fs::current_path();
 }
 
-// The data folder chosen by the flag or CORNHOLE_DATA_DIR, if any.
+// The data folder chosen by the flag or the program's data variable, if any.
 std::optional<fs::path> DataDirOverride() {
     if (CommandLine().data) return CommandLine().data;
-    return Env("CORNHOLE_DATA_DIR");
+    return Env(Application().dataVariable);
 }
 
 fs::path Created(fs::path dir) {
@@ -61,19 +86,41 @@ fs::path Created(fs::path dir) {
 
 fs::path DataDir() {
     if (auto dir = DataDirOverride()) return *dir;
-    if (auto xdg = XdgEnv("XDG_DATA_HOME")) return *xdg / "cornhole";
-    return Home() / ".local" / "share" / "cornhole";
+    if (auto xdg = XdgEnv("XDG_DATA_HOME")) return *xdg / FolderName();
+    return Home() / ".local" / "share" / FolderName();
 }
 
 fs::path ConfigDir() {
     if (CommandLine().config) return *CommandLine().config;
-    if (auto dir = Env("CORNHOLE_CONFIG_DIR")) return *dir;
+    if (auto dir = Env(Application().configVariable)) return *dir;
     if (auto data = DataDirOverride()) return *data;
-    if (auto xdg = XdgEnv("XDG_CONFIG_HOME")) return *xdg / "cornhole";
-    return Home() / ".config" / "cornhole";
+    if (auto xdg = XdgEnv("XDG_CONFIG_HOME")) return *xdg / FolderName();
+    return Home() / ".config" / FolderName();
 }
 
 }  // namespace
+
+void Paths::SetApplicationFolderName(std::string name) {
+    // One folder name: anything that could climb or split the path is refused.
+    if (name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        Log::Error("Paths: \"" + name + "\" is not a folder name; the application folder stays \"" +
+                   applicationFolderName() + "\"");
+        return;
+    }
+    Application().name = std::move(name);
+    Application().warned = false;
+}
+
+void Paths::SetFolderVariables(std::string dataVariable, std::string configVariable) {
+    Application().dataVariable = std::move(dataVariable);
+    Application().configVariable = std::move(configVariable);
+}
+
+std::string Paths::applicationFolderName() {
+    const std::string& name = Application().name;
+    return name.empty() ? kDefaultApplicationFolderName : name;
+}
 
 // An empty path counts as not given, like an empty environment variable.
 void Paths::SetDataDirOverride(std::optional<fs::path> dir) {

@@ -31,8 +31,7 @@ CanvasRegistry& Registry() {
 
 struct EmitState {
     OverlayList& list;
-    float scale;
-    glm::vec2 offset;
+    CanvasMapping mapping;
 };
 
 void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAlpha, glm::vec4 clip,
@@ -48,12 +47,12 @@ void EmitTree(GameObject& object, const RectLayout& parentLayout, float parentAl
             alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
     // Fully transparent objects still walk their children: a group below may
     // ignore its parents' alpha.
-    if (const auto masked = CanvasWalkMaskedClip(object, parts, layout, clip, state.scale, state.offset)) {
+    if (const auto masked = CanvasWalkMaskedClip(object, parts, layout, clip, state.mapping)) {
         clip = *masked;
         if (clip.z == 0.0f || clip.w == 0.0f) return;
     }
 
-    QuadSink sink(state.list, layout, state.scale, state.offset, alpha, clip);
+    QuadSink sink(state.list, layout, state.mapping, alpha, clip);
     // Indexed: a graphic's Emit may not change the list, but stay safe if it grows.
     for (std::size_t i = 0; i < parts.graphics.size(); ++i)
         if (Graphic* graphic = parts.graphics[i]; CanvasWalkUses(*graphic)) graphic->Emit(sink);
@@ -76,15 +75,26 @@ const Canvas& Canvas::rootCanvas() const {
     return *root;
 }
 
-float Canvas::ScaleFor(glm::vec2 reference) {
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
-    return std::min(w / reference.x, h / reference.y);
+CanvasMapping Canvas::MappingFor(glm::vec2 reference) {
+    const glm::vec2 window{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    CanvasMapping mapping;
+    if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
+        // No ratio to fit: one unit per pixel, centred.
+        mapping.rect = {(window - reference) * 0.5f, reference};
+        return mapping;
+    }
+    // LetterboxRect's fit of the reference ratio: for the default reference
+    // size, the rectangle the 3D view is drawn into.
+    const PixelRect r = LetterboxRect(Screen::width(), Screen::height(), reference.x, reference.y);
+    mapping.rect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                    static_cast<float>(r.height)};
+    mapping.scale = glm::vec2(mapping.rect.z, mapping.rect.w) / reference;
+    return mapping;
 }
 
-glm::vec2 Canvas::OffsetFor(glm::vec2 reference) {
-    const glm::vec2 window{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    return (window - reference * ScaleFor(reference)) * 0.5f;
+float Canvas::ScaleFor(glm::vec2 reference) {
+    const CanvasMapping mapping = MappingFor(reference);
+    return std::min(mapping.scale.x, mapping.scale.y);
 }
 
 RectLayout Canvas::RootLayout(glm::vec2 reference) {
@@ -94,21 +104,6 @@ RectLayout Canvas::RootLayout(glm::vec2 reference) {
     layout.toCanvas = glm::mat3(1.0f);
     layout.toCanvas[2] = glm::vec3(reference * 0.5f, 1.0f);
     return layout;
-}
-
-glm::vec4 Canvas::screenRect() const {
-    const glm::vec2 reference = rootCanvas().m_referenceResolution;
-    return {OffsetFor(reference), reference * ScaleFor(reference)};
-}
-
-glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint) const {
-    const glm::vec2 reference = rootCanvas().m_referenceResolution;
-    return (screenPoint - OffsetFor(reference)) / ScaleFor(reference);
-}
-
-glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
-    const glm::vec2 reference = rootCanvas().m_referenceResolution;
-    return OffsetFor(reference) + canvasPoint * ScaleFor(reference);
 }
 
 void Canvas::OnEnable() {
@@ -147,8 +142,7 @@ std::vector<Canvas*> Canvas::Layers() {
 void Canvas::EmitAll(OverlayList& list) {
     for (Canvas* canvas : Layers()) {
         GameObject& object = canvas->gameObject();
-        const glm::vec2 reference = canvas->rootCanvas().referenceResolution();
-        const EmitState state{list, ScaleFor(reference), OffsetFor(reference)};
+        const EmitState state{list, canvas->mapping()};
         // A nested layer keeps what its parents give it: group alpha and masks.
         float alpha = 1.0f;
         glm::vec4 clip{0.0f, 0.0f, -1.0f, 0.0f};

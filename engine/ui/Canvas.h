@@ -2,12 +2,18 @@
 // The root of a UI hierarchy drawn over the 3D scene.
 //
 // A root canvas (a Canvas with no Canvas above it) lays its hierarchy out in a
-// reference rectangle (1242 × 2688 canvas units by default) and shows that
-// rectangle on the window scaled by min(width / 1242, height / 2688), centred:
-// portrait windows of another ratio and wide windows get bars on the sides or
-// at the top and bottom (letterboxing). Canvas units have their origin at the
-// bottom-left corner of the reference rectangle, y up; window pixels have
-// their origin at the bottom-left corner of the window.
+// reference rectangle (1242 × 2688 canvas units by default, the reference size
+// of Letterbox.h) and shows it stretched onto LetterboxRect() of the window:
+// the very rectangle the 3D view is drawn into, so the two agree to the pixel.
+// Portrait windows of another ratio and wide windows get bars on the sides or
+// at the top and bottom (letterboxing). The rectangle has whole-pixel sides,
+// so a canvas unit spans very slightly different widths along x and y (less
+// than one pixel across the whole canvas). A canvas of another reference size
+// is fitted to the window by the same rule and rounding, for its own ratio;
+// one with a side that is not positive shows one unit per pixel, centred.
+// Canvas units have their origin at the bottom-left corner of the reference
+// rectangle, y up; window pixels have their origin at the bottom-left corner
+// of the window.
 //
 // Canvases draw in ascending sort order (ties: the one enabled first draws
 // first), and within a canvas in hierarchy order: a parent before its children,
@@ -28,13 +34,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawLists.h"
+#include "engine/ui/CanvasMapping.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/Letterbox.h"
 
 namespace engine {
 
 class Canvas : public Component {
   public:
-    static constexpr glm::vec2 kReferenceResolution{1242.0f, 2688.0f};
+    static constexpr glm::vec2 kReferenceResolution{static_cast<float>(kReferenceWidth),
+                                                    static_cast<float>(kReferenceHeight)};
 
     const glm::vec2& referenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(glm::vec2 size) { m_referenceResolution = size; }
@@ -54,15 +63,23 @@ class Canvas : public Component {
     // Draws as a layer of its own: a root canvas, or a nested one overriding sorting.
     bool isLayer() const { return isRootCanvas() || m_overrideSorting; }
 
-    // Window pixels per canvas unit, and the canvas rectangle on the window
-    // (x, y of the bottom-left corner, width, height), for the current Screen size.
+    // Where the root canvas of this canvas's hierarchy lies on the window, for
+    // the current Screen size.
+    CanvasMapping mapping() const { return MappingFor(rootCanvas().m_referenceResolution); }
+    // Window pixels per canvas unit: the smaller of the x and y scales of the
+    // mapping (they differ only by the rounding of the rectangle to whole pixels).
     float scaleFactor() const { return ScaleFor(rootCanvas().m_referenceResolution); }
-    glm::vec4 screenRect() const;
-    glm::vec2 ScreenToCanvas(glm::vec2 screenPoint) const;
-    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
-    // The same conversions for a canvas of the given reference size.
+    // The canvas rectangle on the window (x, y of the bottom-left corner, width,
+    // height): for the default reference size, LetterboxRect() exactly.
+    glm::vec4 screenRect() const { return mapping().rect; }
+    glm::vec2 ScreenToCanvas(glm::vec2 screenPoint) const { return mapping().ToCanvas(screenPoint); }
+    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const { return mapping().ToScreen(canvasPoint); }
+    // The same for a canvas of the given reference size.
+    static CanvasMapping MappingFor(glm::vec2 referenceResolution);
     static float ScaleFor(glm::vec2 referenceResolution);
-    static glm::vec2 OffsetFor(glm::vec2 referenceResolution);
+    static glm::vec2 OffsetFor(glm::vec2 referenceResolution) {
+        return MappingFor(referenceResolution).offset();
+    }
     // The layout of a root canvas's own rectangle (pivot at its centre).
     static RectLayout RootLayout(glm::vec2 referenceResolution);
 

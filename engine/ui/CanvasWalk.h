@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMapping.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -37,13 +38,11 @@ inline bool CanvasWalkUses(const Component& part) {
 // the node takes part (the clip stays as it was).
 inline std::optional<glm::vec4> CanvasWalkMaskedClip(const GameObject& object, const UiParts& parts,
                                                      const RectLayout& layout, const glm::vec4& clip,
-                                                     float scale, glm::vec2 offset) {
+                                                     const CanvasMapping& canvas) {
     const bool masked = std::any_of(parts.masks.begin(), parts.masks.end(),
                                     [](const RectMask* mask) { return CanvasWalkUses(*mask); });
     if (!masked || !object.GetComponent<RectTransform>()) return std::nullopt;
-    const glm::vec4 bounds = layout.CanvasBounds();
-    return RectMask::Intersect(clip,
-                               {offset + glm::vec2(bounds) * scale, glm::vec2(bounds.z, bounds.w) * scale});
+    return RectMask::Intersect(clip, canvas.RectToScreen(layout.CanvasBounds()));
 }
 
 }  // namespace engine

@@ -81,8 +81,8 @@ PointerEventData MakeEvent(const PointerState& p, glm::vec2 position, GameObject
 // Walks one canvas layer in draw order, recording every graphic hit; later
 // entries are drawn later, so they are on top.
 void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks, glm::vec4 clip,
-                 glm::vec2 screenPoint, glm::vec2 canvasPoint, float scale, glm::vec2 offset,
-                 bool isLayerRoot, std::vector<GameObject*>& hits) {
+                 glm::vec2 screenPoint, glm::vec2 canvasPoint, const CanvasMapping& canvas, bool isLayerRoot,
+                 std::vector<GameObject*>& hits) {
     const UiParts& parts = UiPartsOf(object);
     const std::optional<RectLayout> walked = CanvasWalkLayout(object, parts, parentLayout, isLayerRoot);
     if (!walked) return;
@@ -92,7 +92,7 @@ void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks
         if (CanvasWalkUses(*group))
             blocks =
                 group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
-    if (const auto masked = CanvasWalkMaskedClip(object, parts, layout, clip, scale, offset)) {
+    if (const auto masked = CanvasWalkMaskedClip(object, parts, layout, clip, canvas)) {
         clip = *masked;
         if (!RectMask::Inside(clip, screenPoint)) return;
     }
@@ -107,8 +107,8 @@ void CollectHits(GameObject& object, const RectLayout& parentLayout, bool blocks
         }
     }
     for (std::size_t i = 0; i < object.children().size(); ++i)
-        CollectHits(*object.children()[i], layout, blocks, clip, screenPoint, canvasPoint, scale, offset,
-                    false, hits);
+        CollectHits(*object.children()[i], layout, blocks, clip, screenPoint, canvasPoint, canvas, false,
+                    hits);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
         Canvas* canvas = *it;
         if (!canvas->raycasting()) continue;
         GameObject& object = canvas->gameObject();
-        const glm::vec2 reference = canvas->rootCanvas().referenceResolution();
+        const CanvasMapping mapping = canvas->mapping();
         bool blocks = true;
         glm::vec4 clip{0.0f, 0.0f, -1.0f, 0.0f};
         if (GameObject* parent = object.parent()) {
@@ -128,8 +128,8 @@ std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
             clip = RectMask::ClipAt(*parent);
         }
         std::vector<GameObject*> hits;
-        CollectHits(object, RectLayout{}, blocks, clip, screenPoint, canvas->ScreenToCanvas(screenPoint),
-                    Canvas::ScaleFor(reference), Canvas::OffsetFor(reference), true, hits);
+        CollectHits(object, RectLayout{}, blocks, clip, screenPoint, mapping.ToCanvas(screenPoint), mapping,
+                    true, hits);
         result.insert(result.end(), hits.rbegin(), hits.rend());
     }
     return result;

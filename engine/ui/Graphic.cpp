@@ -11,7 +11,7 @@ void QuadSink::AddQuad(const glm::vec2 (&local)[4], const glm::vec2 (&uvs)[4], c
     c.a *= m_alpha;
     if (c.a <= 0.0f) return;
     glm::vec2 screen[4];
-    for (int i = 0; i < 4; ++i) screen[i] = m_offset + m_layout.ToCanvas(local[i]) * m_scale;
+    for (int i = 0; i < 4; ++i) screen[i] = m_canvas.ToScreen(m_layout.ToCanvas(local[i]));
     m_list.AddQuad(screen, uvs, c, texture, m_clip);
 }
 
@@ -30,7 +30,7 @@ float QuadSink::pixelsPerUnit() const {
     // Length of the frame's axes gives the accumulated object scale.
     const float sx = std::hypot(m_layout.toCanvas[0][0], m_layout.toCanvas[0][1]);
     const float sy = std::hypot(m_layout.toCanvas[1][0], m_layout.toCanvas[1][1]);
-    return m_scale * std::max(sx, sy);
+    return std::max(m_canvas.scale.x, m_canvas.scale.y) * std::max(sx, sy);
 }
 
 bool Graphic::HitTest(const RectLayout& layout, glm::vec2 local) const {

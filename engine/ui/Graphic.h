@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawLists.h"
+#include "engine/ui/CanvasMapping.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -22,14 +23,9 @@ namespace engine {
 // and the mask clip applied come out.
 class QuadSink {
   public:
-    QuadSink(OverlayList& list, const RectLayout& layout, float canvasScale, glm::vec2 canvasOffset,
-             float alpha, const glm::vec4& clip)
-        : m_list(list),
-          m_layout(layout),
-          m_scale(canvasScale),
-          m_offset(canvasOffset),
-          m_alpha(alpha),
-          m_clip(clip) {}
+    QuadSink(OverlayList& list, const RectLayout& layout, const CanvasMapping& canvas, float alpha,
+             const glm::vec4& clip)
+        : m_list(list), m_layout(layout), m_canvas(canvas), m_alpha(alpha), m_clip(clip) {}
 
     // Corners bottom-left, bottom-right, top-right, top-left.
     void AddQuad(const glm::vec2 (&local)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
@@ -40,15 +36,14 @@ class QuadSink {
                  const glm::vec4& uvRect = {0.0f, 0.0f, 1.0f, 1.0f});
 
     const RectLayout& layout() const { return m_layout; }
-    // Window pixels per canvas unit at this graphic (canvas scale × object scale),
-    // for graphics that render pictures at screen resolution.
+    // Window pixels per canvas unit at this graphic (canvas scale × object scale,
+    // the larger of each), for graphics that render pictures at screen resolution.
     float pixelsPerUnit() const;
 
   private:
     OverlayList& m_list;
     const RectLayout& m_layout;
-    float m_scale;
-    glm::vec2 m_offset;
+    CanvasMapping m_canvas;
     float m_alpha;
     glm::vec4 m_clip;
 };

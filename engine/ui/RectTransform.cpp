@@ -161,28 +161,25 @@ glm::vec4 RectTransform::canvasRect() const {
     return {lo, hi - lo};
 }
 
+namespace {
+// Where the canvas above `rect` lies on the window (the default canvas's place without one).
+CanvasMapping MappingOf(const RectTransform& rect) {
+    const Canvas* root = rect.canvas();
+    return Canvas::MappingFor(root ? root->referenceResolution() : Canvas::kReferenceResolution);
+}
+}  // namespace
+
 glm::vec4 RectTransform::screenRect() const {
-    const Canvas* root = canvas();
-    const glm::vec2 reference = root ? root->referenceResolution() : Canvas::kReferenceResolution;
-    const float scale = Canvas::ScaleFor(reference);
-    const glm::vec2 offset = Canvas::OffsetFor(reference);
-    const glm::vec4 r = canvasRect();
-    return {offset + glm::vec2(r.x, r.y) * scale, glm::vec2(r.z, r.w) * scale};
+    return MappingOf(*this).RectToScreen(canvasRect());
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
-    const Canvas* root = canvas();
-    const glm::vec2 reference = root ? root->referenceResolution() : Canvas::kReferenceResolution;
-    const glm::vec2 canvasPoint = (screenPoint - Canvas::OffsetFor(reference)) / Canvas::ScaleFor(reference);
-    return layout().Contains(canvasPoint);
+    return layout().Contains(MappingOf(*this).ToCanvas(screenPoint));
 }
 
 glm::vec2 RectTransform::screenCenter() const {
-    const Canvas* root = canvas();
-    const glm::vec2 reference = root ? root->referenceResolution() : Canvas::kReferenceResolution;
     const RectLayout l = layout();
-    const glm::vec2 center = l.ToCanvas((l.localMin() + l.localMax()) * 0.5f);
-    return Canvas::OffsetFor(reference) + center * Canvas::ScaleFor(reference);
+    return MappingOf(*this).ToScreen(l.ToCanvas((l.localMin() + l.localMax()) * 0.5f));
 }
 
 Canvas* RectTransform::canvas() const {

@@ -73,9 +73,9 @@ void Slider::SetFromPointer(glm::vec2 screenPoint) {
         if (RectTransform* f = m_fill.Get()) track = f->parentRect();
     if (!track) track = &RectTransform::Of(gameObject());
     const Canvas* canvas = track->canvas();
-    const glm::vec2 canvasPoint = canvas ? canvas->ScreenToCanvas(screenPoint)
-                                         : (screenPoint - Canvas::OffsetFor(Canvas::kReferenceResolution)) /
-                                               Canvas::ScaleFor(Canvas::kReferenceResolution);
+    const glm::vec2 canvasPoint =
+        canvas ? canvas->ScreenToCanvas(screenPoint)
+               : Canvas::MappingFor(Canvas::kReferenceResolution).ToCanvas(screenPoint);
     const RectLayout layout = track->layout();
     const glm::vec2 local = layout.ToLocal(canvasPoint);
     const int axis = horizontal() ? 0 : 1;

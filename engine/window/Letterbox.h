@@ -2,7 +2,8 @@
 // The game is laid out on a portrait reference canvas of 1242 × 2688 pixels.
 // A window of another shape shows the largest rectangle of that ratio,
 // centred, with bars outside it; the 3D view is drawn into that rectangle and
-// the UI canvas maps its reference pixels onto it.
+// the root UI canvas is shown on exactly the same rectangle (see Canvas.h).
+// These constants are the one definition of the reference size.
 namespace engine {
 
 inline constexpr int kReferenceWidth = 1242;
@@ -23,5 +24,9 @@ struct PixelRect {
 PixelRect LetterboxRect(int windowWidth, int windowHeight);
 // The same for the current Screen size.
 PixelRect LetterboxRect();
+// The same fit for a reference of another size (in any unit; only its ratio
+// counts), by the same rule and rounding: for 1242 × 2688 it is the rectangle
+// above. Empty when a side of the window or of the reference is not positive.
+PixelRect LetterboxRect(int windowWidth, int windowHeight, double referenceWidth, double referenceHeight);
 
 }  // namespace engine

@@ -23,8 +23,8 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "Cornhole";
-    int width = 414;  // window size in screen units (pixels on a normal-DPI screen)
+    std::string title = "Untitled";  // the program names its window
+    int width = 414;                 // window size in screen units (pixels on a normal-DPI screen)
     int height = 896;
     bool resizable = true;
 };

@@ -5,6 +5,7 @@
 
 #include "app/AutoplayMatch.h"
 #include "app/GameRunner.h"
+#include "base/ButtonNames.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -25,7 +26,8 @@ constexpr std::int64_t kFinger = 0;
 // No match is over sooner (seconds): the first bag alone comes a second after the start.
 constexpr double kShortestMatch = 3.0;
 // Popups that only ask to be closed; closed whenever they show between matches.
-constexpr const char* kDismissButtons[] = {"RateCloseButton", "AdCloseButton", "LeaveGameDeclineButton"};
+constexpr const char* kDismissButtons[] = {ButtonNames::kRateClose, ButtonNames::kAdClose,
+                                           ButtonNames::kLeaveGameDecline};
 
 bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
     for (; object; object = object->parent())

@@ -34,6 +34,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "base/ButtonNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -64,10 +65,10 @@ struct AutoplaySummary {
 
 class AutoplayDriver : public engine::Component {
   public:
-    static constexpr const char* kStartButton = "StartGameButton";
-    static constexpr const char* kCollectButton = "CollectButton";
-    static constexpr const char* kNoThanksButton = "NoThanksButton";
-    static constexpr const char* kRetryButton = "RetryButton";
+    static constexpr const char* kStartButton = ButtonNames::kStartGame;
+    static constexpr const char* kCollectButton = ButtonNames::kCollect;
+    static constexpr const char* kNoThanksButton = ButtonNames::kNoThanks;
+    static constexpr const char* kRetryButton = ButtonNames::kRetry;
 
     // The object named `name` that a tap would press now, or null.
     static engine::GameObject* FindTappable(std::string_view name);

@@ -101,6 +101,8 @@ std::optional<std::pair<std::string, std::string>> SplitRemoteAssignment(const s
 }
 
 void ApplyFolderOverrides(const RunOptions& options) {
+    engine::Paths::SetApplicationFolderName(kApplicationFolderName);
+    engine::Paths::SetFolderVariables("CORNHOLE_DATA_DIR", "CORNHOLE_CONFIG_DIR");
     engine::Paths::SetDataDirOverride(options.dataDir);
     engine::Paths::SetConfigDirOverride(options.configDir);
 }
@@ -125,7 +127,9 @@ int RunGame(const RunOptions& options) {
         renderer = std::make_unique<engine::NullRenderer>();
     } else {
         if (options.screenshot) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = engine::Window::Open();
+        engine::WindowSettings settings;
+        settings.title = kWindowTitle;
+        window = engine::Window::Open(settings);
         if (!window) {
             std::cerr << "cornhole: no window could be opened (try --headless)\n";
             return 1;

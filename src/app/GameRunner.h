@@ -33,7 +33,14 @@ struct RunOptions {
 // "KEY=VALUE" split at the first '='; nullopt without '=' or with an empty key.
 std::optional<std::pair<std::string, std::string>> SplitRemoteAssignment(const std::string& text);
 
-// Hands the folder flags to the engine's path lookup (before anything reads them).
+// The program's name where the system shows it: the folders under the user's
+// data and config folders, and the window's title.
+inline constexpr const char* kApplicationFolderName = "cornhole";
+inline constexpr const char* kWindowTitle = "Cornhole";
+
+// Names the program's folders and their environment variables
+// (CORNHOLE_DATA_DIR, CORNHOLE_CONFIG_DIR) to the engine's path lookup and
+// hands it the folder flags (before anything reads them).
 void ApplyFolderOverrides(const RunOptions& options);
 
 // The content folder: the flag, else $CORNHOLE_CONTENT_DIR, else the source tree's content/.

@@ -109,14 +109,13 @@ std::int32_t ClassicLevel::GenerateOpponentRank() {
     return drawn < 2 ? 1 : drawn;
 }
 
-void ClassicLevel::InstantiateEnemyBags(std::int32_t /*bagsCount*/) {
+void ClassicLevel::InstantiateEnemyBags(std::int32_t bagsCount) {
     const auto& effects = ApplicationManager::assets().unlockableFxScriptableArray;
     const std::int32_t fxIndex = OpponentItemIndex(UnlockableContentType::FX);
     const UnlockableContentScriptable* fx =
         effects.empty() ? nullptr : &effects[static_cast<std::size_t>(fxIndex)];
-    // The count comes from the configuration, whatever the caller asked.
     ReplaceBags(m_enemyCornbagArray, m_enemyCornbagQueue, m_enemyCornbagPrefab, spawnCornbagTFM.Get(),
-                Settings().throwCount(), fx);
+                bagsCount, fx);
 }
 
 void ClassicLevel::InstantiatePlayerCharacter() {
@@ -170,7 +169,7 @@ void ClassicLevel::NextTurn(Cornbag* cornBag, bool playerThrowed, float delay) {
         if (m_enemyCornbagQueue.size() != m_playerCornbagQueue.size())
             Kelvo::KVAnalytics::NewErrorEvent(Kelvo::ErrorSeverity::Warning, "EarlyEnd");
         StopAllCoroutines();
-        CheckWinLoseConditionCR(1.0f);
+        CheckWinLoseConditionCR(kEndOfMatchWait);
         return;
     }
     m_actualCornbag = bag;

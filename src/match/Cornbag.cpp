@@ -95,7 +95,7 @@ void Cornbag::Awake() {
     if (!m_relay) m_relay = gameObject().AddComponent<CornbagRelay>(*this);
 }
 
-bool Cornbag::ThrowWithInput(glm::vec2 swipeDirection, float timeInterval, bool /*isPlayer*/) {
+bool Cornbag::ThrowWithInput(glm::vec2 swipeDirection, float timeInterval) {
     ThrowCameraAction.Invoke();
     const glm::vec3 force = ThrowForce(swipeDirection, timeInterval, ControlType(), forceFactors());
     if (engine::Rigidbody* body = m_rb.Get()) {

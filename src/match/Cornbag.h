@@ -39,6 +39,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/window/Letterbox.h"
 
 namespace engine {
 class Animator;
@@ -60,9 +61,10 @@ struct CornbagForceFactors {
 
 class Cornbag : public engine::Component {
   public:
-    // Reference screen of every throw direction: x ÷ 1242, y ÷ 2688.
-    static constexpr float kReferenceWidth = 1242.0f;
-    static constexpr float kReferenceHeight = 2688.0f;
+    // Reference screen of every throw direction (the canvas's 1242 × 2688):
+    // x ÷ width, y ÷ height.
+    static constexpr float kReferenceWidth = static_cast<float>(engine::kReferenceWidth);
+    static constexpr float kReferenceHeight = static_cast<float>(engine::kReferenceHeight);
     // A bag slower than this (m/s) inside a trigger is at rest.
     static constexpr float kRestSpeed = 0.1f;
     // Radius (m) of the sphere searched for zone volumes around a resting bag.
@@ -134,9 +136,9 @@ class Cornbag : public engine::Component {
     // Throws the bag once: the bag camera's throw request, the force of
     // ThrowForce for the configured control variant applied for one physics
     // step, OnCornbagThrowed, m_throwed, then the slide sound (after stopping
-    // the current sound; only while the sound preference is on). isPlayer is
-    // not used. Always returns true.
-    bool ThrowWithInput(glm::vec2 swipeDirection, float timeInterval, bool isPlayer);
+    // the current sound; only while the sound preference is on). Whose bag it
+    // is comes from the bag itself (isPlayer()). Always returns true.
+    bool ThrowWithInput(glm::vec2 swipeDirection, float timeInterval);
 
     // True for the player's bag (PlayerCornbagScript); decides the player index
     // (0 or 1) of the events and the player-only haptics and counters.

@@ -104,7 +104,7 @@ void EnemyCornbagScript::ThrowCornbag(ThrowType throwType) {
 
 void EnemyCornbagScript::ThrowCornbag(ThrowType throwType, std::int32_t cohortBoardSize) {
     const glm::vec2 pixels = DrawThrowPixels(throwType, cohortBoardSize);
-    ThrowWithInput({pixels.x / kReferenceWidth, pixels.y / kReferenceHeight}, 0.0f, false);
+    ThrowWithInput({pixels.x / kReferenceWidth, pixels.y / kReferenceHeight}, 0.0f);
     SetEnabled(false);
 }
 

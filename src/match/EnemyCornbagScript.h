@@ -69,7 +69,7 @@ class EnemyCornbagScript : public Cornbag {
     engine::Ref<engine::CapsuleCollider> capsuleCollider;  // taken from the bag's object when created
 
     // Throws this bag once on the configured board variant: draws the throw,
-    // calls ThrowWithInput((x ÷ 1242, y ÷ 2688), 0, false), then disables this
+    // calls ThrowWithInput((x ÷ 1242, y ÷ 2688), 0), then disables this
     // component (the bag still lands and scores).
     void ThrowCornbag(ThrowType throwType);
     // The same on a given board variant (balance tools that run without the

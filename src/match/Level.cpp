@@ -30,7 +30,6 @@
 namespace Vantor {
 namespace {
 
-constexpr float kEndOfMatchWait = 5.0f;  // after the last bag has landed
 constexpr float kFadeCameraHold = 0.1f;
 constexpr float kPlayBlendTime = 1.5f;
 
@@ -241,6 +240,7 @@ void Level::InstantiatePlayerBoard() {
 }
 
 void Level::NextTurn(Cornbag* cornBag, bool /*playerThrowed*/, float /*delay*/) {
+    // One side only, handed out at once: the side and the delay are the classic match's.
     // Only the landing of the bag whose turn it is moves the loop on.
     if (m_actualCornbag.Get() != cornBag) return;
     if (Cornbag* current = m_actualCornbag.Get()) current->gameObject().SetActive(true);
@@ -249,7 +249,7 @@ void Level::NextTurn(Cornbag* cornBag, bool /*playerThrowed*/, float /*delay*/) 
     PlayerCornbagScript* bag = PopNextBag(m_playerCornbagQueue);
     if (!bag) {
         StopAllCoroutines();
-        CheckWinLoseConditionCR(1.0f);
+        CheckWinLoseConditionCR(kEndOfMatchWait);
         return;
     }
     m_actualCornbag = bag;
@@ -258,12 +258,12 @@ void Level::NextTurn(Cornbag* cornBag, bool /*playerThrowed*/, float /*delay*/) 
     if (GameManager* manager = GameManager::Instance()) manager->canInput = true;
 }
 
-void Level::CheckWinLoseConditionCR(float /*timeToWait*/) {
-    StartCoroutine(WaitThenEndMatch());
+void Level::CheckWinLoseConditionCR(float timeToWait) {
+    StartCoroutine(WaitThenEndMatch(timeToWait));
 }
 
-engine::Coroutine Level::WaitThenEndMatch() {
-    co_await engine::Seconds(kEndOfMatchWait);
+engine::Coroutine Level::WaitThenEndMatch(float timeToWait) {
+    co_await engine::Seconds(timeToWait);
     AfterFadeIn(m_fadeIn, [this] { OnLevelEndFadeInFinished(); });
 }
 

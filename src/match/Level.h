@@ -55,6 +55,8 @@ class Level : public engine::Component, public PlayableLevel {
     static constexpr int kFadeCameraLive = 11;
     static constexpr int kFadeCameraReleased = 0;
     static constexpr int kBagCameraPriority = 10;
+    // Seconds between the last bag coming to rest and the end fade.
+    static constexpr float kEndOfMatchWait = 5.0f;
 
     LevelType m_levelType = LevelType::BaseLevel;
     engine::Ref<engine::CameraBrain> m_camBrain;
@@ -91,7 +93,14 @@ class Level : public engine::Component, public PlayableLevel {
     virtual void SendStartEvent();
     virtual void OnLevelStartFadeInFinished();
     void Retry() override;
+    // A bag landed (Cornbag::OnCornbagLanded: the bag, whether it was the
+    // player's, the delay before the next bag): hands out the next one. Only
+    // the current bag's landing moves the loop on. The base loop has the
+    // player's bags only and hands them out at once, so it reads neither the
+    // side nor the delay; the classic match reads both.
     virtual void NextTurn(Cornbag* cornBag, bool playerThrowed, float delay);
+    // After the last bag: waits `timeToWait` seconds (kEndOfMatchWait as the
+    // turn loops call it), then fades to black and ends the match.
     virtual void CheckWinLoseConditionCR(float timeToWait);
     virtual void OnLevelEndFadeInFinished();
     // Records the latest value of a bag (Cornbag::OnCornBagScoreAction).
@@ -135,7 +144,7 @@ class Level : public engine::Component, public PlayableLevel {
 
     void SetBlendTime(float seconds);
     void SetFadeCameraPriority(int priority);
-    engine::Coroutine WaitThenEndMatch();
+    engine::Coroutine WaitThenEndMatch(float timeToWait);
     engine::Coroutine ReleaseFadeCamera();
 
   private:

@@ -84,7 +84,7 @@ void PlayerCornbagScript::SetupLastTouch(glm::vec2 inputPos) {
         EvaluateSwipe(m_startTouchPos, m_endTouchPos, m_timeInterval, controlType, screen);
     if (!direction) return;  // too short or too slow: the bag stays current
 
-    ThrowWithInput(*direction, m_timeInterval, false);
+    ThrowWithInput(*direction, m_timeInterval);
     m_swipeDirection = *direction;
     if (ApplicationManager::isInitialized()) {
         GameDatas& datas = ApplicationManager::datas();

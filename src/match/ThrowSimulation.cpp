@@ -170,13 +170,13 @@ ZoneTally SimulateOpponentThrows(std::int32_t cohortBoardSize, ThrowType throwTy
 
 std::vector<std::int32_t> SimulateFixedThrows(std::int32_t cohortBoardSize,
                                               const std::vector<glm::vec2>& pixels, std::int32_t lanes) {
-    return RunLanes(cohortBoardSize, static_cast<std::int32_t>(pixels.size()), 1, lanes,
-                    [&](EnemyCornbagScript& bag, std::int32_t index) {
-                        const glm::vec2 p = pixels[static_cast<std::size_t>(index)];
-                        bag.ThrowWithInput({p.x / Cornbag::kReferenceWidth, p.y / Cornbag::kReferenceHeight},
-                                           0.0f, false);
-                        bag.SetEnabled(false);
-                    });
+    return RunLanes(
+        cohortBoardSize, static_cast<std::int32_t>(pixels.size()), 1, lanes,
+        [&](EnemyCornbagScript& bag, std::int32_t index) {
+            const glm::vec2 p = pixels[static_cast<std::size_t>(index)];
+            bag.ThrowWithInput({p.x / Cornbag::kReferenceWidth, p.y / Cornbag::kReferenceHeight}, 0.0f);
+            bag.SetEnabled(false);
+        });
 }
 
 ZoneTally SimulatePlayerSwipes(const SwipeAim& aim, const SwipeSpread& spread, std::int32_t swipes,

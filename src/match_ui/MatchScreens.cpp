@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/ButtonNames.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -129,7 +130,7 @@ LeaveGamePopup* BuildLeaveGamePopup(engine::GameObject* parent) {
     stay.size = quit.size;
     Vantor::UI::PushButton* accept = Kit::MakeButton(boxObject, "LeaveGameAcceptButton", "QUIT",
                                                      Kit::Anchor::Bottom, {-225.0f, 70.0f}, quit);
-    Vantor::UI::PushButton* decline = Kit::MakeButton(boxObject, "LeaveGameDeclineButton", "STAY",
+    Vantor::UI::PushButton* decline = Kit::MakeButton(boxObject, ButtonNames::kLeaveGameDecline, "STAY",
                                                       Kit::Anchor::Bottom, {225.0f, 70.0f}, stay);
 
     // These answers have no icon: their labels may use the whole face.

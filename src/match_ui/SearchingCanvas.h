@@ -1,10 +1,13 @@
 #pragma once
-// The opponent search shown over the level's scene while the menu is up.
-// Each time it is shown it pretends to search for a random time (the
+// The opponent search shown over the level's scene while the menu is up. The
+// scene builds one for each classic level when the level announces its
+// opponent (ClassicLevel::OnOpponentReady) and hangs it under the level's
+// object. Each time it is shown it pretends to search for a random time (the
 // configuration's searchDelayRnd, both ends included), then hides the
-// searching animation, shows the opponent group and raises OnEnemyFound with
-// itself. The menu then lets the player start and fills the opponent card
-// (UpdateInfos); the level shows its opponent character.
+// searching animation, shows the opponent group, raises OnEnemyFound with
+// itself and tells its level (ClassicLevel::OnEnemyFound: the opponent's
+// character appears). The menu then lets the player start and fills the
+// opponent card (UpdateInfos).
 //
 // The reveal always comes on a frame after the canvas was shown (the first
 // one for a search time of 0), so that the level that carries the canvas and

@@ -15,10 +15,10 @@
 #include "match_ui/SearchingCanvas.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/MainSceneUIManager.h"
+#include "screens/KVRewardedAdScreen.h"
 #include "screens/MainSceneManager.h"
 #include "screens/RateBox.h"
 #include "services/KVLoadingScreen.h"
-#include "services/KVRewardedAdScreen.h"
 
 namespace Vantor::Scenes {
 namespace {

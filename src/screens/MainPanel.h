@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ButtonNames.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -47,7 +48,7 @@ class PlayerSumupDisplay;
 
 class MainPanel : public Vantor::UI::AUIPanel {
   public:
-    static constexpr const char* kStartButtonName = "StartGameButton";
+    static constexpr const char* kStartButtonName = ButtonNames::kStartGame;
 
     // ---- editor fields ----
     engine::Ref<engine::Text> m_tapText;

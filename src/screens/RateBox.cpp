@@ -1,13 +1,11 @@
 #include "screens/RateBox.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Links.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
 #include "services/KelvoSDK.h"
@@ -23,19 +21,6 @@ std::vector<std::string>& Opened() {
 std::function<void(const std::string&)>& Opener() {
     static std::function<void(const std::string&)> opener;
     return opener;
-}
-
-// A browser is only started from a session with a real window: headless and
-// offscreen runs (tests, the autoplay driver) must never open one.
-void PlatformOpen(const std::string& link) {
-    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
-    const std::string_view name = driver != nullptr ? driver : "";
-    if (name.empty() || name == "offscreen" || name == "dummy") {
-        engine::Log::Info("RateBox - link not opened in a session without a window: " + link);
-        return;
-    }
-    if (SDL_OpenURL(link.c_str()) != 0)
-        engine::Log::Warning("RateBox - the link could not be opened: " + link + " (" + SDL_GetError() + ")");
 }
 
 std::int64_t Hours(double hours) {
@@ -161,13 +146,7 @@ RateBoxHost::~RateBoxHost() {
 // ---- store page ----
 
 bool RateBox::IsWebLink(std::string_view link) {
-    auto startsWith = [link](std::string_view scheme) {
-        if (link.size() <= scheme.size()) return false;
-        return std::equal(scheme.begin(), scheme.end(), link.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
-    };
-    return startsWith("https://") || startsWith("http://");
+    return !engine::LinkRefusal(link).has_value();
 }
 
 bool RateBox::OpenStorePage() {
@@ -183,7 +162,7 @@ bool RateBox::OpenLink(const std::string& link) {
     if (Opener())
         Opener()(link);
     else
-        PlatformOpen(link);
+        engine::OpenLink(link);  // only in a session with a window; logs why otherwise
     return true;
 }
 

@@ -108,15 +108,16 @@ class RateBox {
     bool Show();
 
     // ---- the store page ----
-    // Opens the store page link of the services settings. Only http and https
-    // links are opened; anything else is refused with a warning. Every opened
+    // Opens the store page link of the services settings. Only links that the
+    // engine opens (engine::OpenLink: http and https with a host) are taken;
+    // anything else is refused with a warning. Every opened
     // link is also recorded (OpenedLinks).
     static bool OpenStorePage();
     static bool OpenLink(const std::string& link);
     static bool IsWebLink(std::string_view link);
     // Replaces what actually opens a link (null restores the platform's).
-    // The platform's opener only runs in a windowed session; a headless or
-    // offscreen run logs the link instead.
+    // The platform's opener (engine::OpenLink) only runs in a windowed
+    // session; a headless or offscreen run logs the link instead.
     static void SetLinkOpener(std::function<void(const std::string&)> opener);
     static const std::vector<std::string>& OpenedLinks();
     static void ClearOpenedLinks();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/ButtonNames.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -379,7 +380,7 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     popup->m_btnContainer = &RectOf(buttons);
     popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
     Vantor::UI::PushButton* collect =
-        Kit::MakeButton(buttons, "CollectButton", "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+        Kit::MakeButton(buttons, ButtonNames::kCollect, "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
     collect->SetIcon(CoinSprite());
     popup->m_VIPCollectBtn = collect;
     Kit::MakeText(buttons, "Hint", "COLLECT YOUR WINNINGS", Kit::TextStyle::Small, Top, {0.0f, 0.0f},
@@ -402,8 +403,8 @@ LosePopup* BuildLosePopup(engine::GameObject* parent) {
     engine::GameObject* buttons = Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 60.0f}, {960.0f, 420.0f});
     popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
     popup->m_RV_RetryBtn =
-        Kit::MakeButton(buttons, "RetryButton", "RETRY", Top, {0.0f, 0.0f}, Kit::ButtonStyle::Video());
-    Vantor::UI::PushButton* noThanks = Kit::MakeButton(buttons, "NoThanksButton", "NO THANKS", Bottom,
+        Kit::MakeButton(buttons, ButtonNames::kRetry, "RETRY", Top, {0.0f, 0.0f}, Kit::ButtonStyle::Video());
+    Vantor::UI::PushButton* noThanks = Kit::MakeButton(buttons, ButtonNames::kNoThanks, "NO THANKS", Bottom,
                                                        {0.0f, 0.0f}, Kit::ButtonStyle::Secondary());
     noThanks->gameObject().SetActive(false);
     popup->m_noThanksBtn = noThanks;
@@ -460,7 +461,7 @@ RatingPopup* BuildRatingPopup(engine::GameObject* parent) {
     }
     popup->m_yesRateButton =
         Kit::MakeButton(layout, "RateButton", "RATE", Center, {0.0f, -40.0f}, Kit::ButtonStyle::Main());
-    popup->m_noRateButton = Kit::MakeButton(layout, "RateCloseButton", "NOT NOW", Bottom, {0.0f, 0.0f},
+    popup->m_noRateButton = Kit::MakeButton(layout, ButtonNames::kRateClose, "NOT NOW", Bottom, {0.0f, 0.0f},
                                             Kit::ButtonStyle::Secondary());
 
     // The in-app review requester lives beside the popup, always active.

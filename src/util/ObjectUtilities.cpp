@@ -1,10 +1,9 @@
 #include "util/ObjectUtilities.h"
 
-#include <SDL.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Links.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Screen.h"
 #include "services/KVMediation.h"
@@ -78,8 +77,16 @@ void EasyHyperText::Start() {
 
 void EasyHyperText::OnPointerClick(const engine::PointerEventData& /*event*/) {
     if (Mode != 0) return;
-    const bool opened = s_opener ? s_opener(hyperlinkString) : SDL_OpenURL(hyperlinkString.c_str()) == 0;
-    if (!opened) engine::Log::Warning("EasyHyperText - could not open " + hyperlinkString);
+    if (!s_opener) {
+        engine::OpenLink(hyperlinkString);  // logs why when it does not open it
+        return;
+    }
+    // A replaced opener gets only the links the platform would open.
+    if (const auto refused = engine::LinkRefusal(hyperlinkString)) {
+        engine::Log::Warning("EasyHyperText - " + *refused);
+        return;
+    }
+    if (!s_opener(hyperlinkString)) engine::Log::Warning("EasyHyperText - could not open " + hyperlinkString);
 }
 
 void BlockingBtn::OnEnable() {

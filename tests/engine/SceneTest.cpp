@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/TestComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/TestComponents.h"
 
 using engine::GameObject;
 using engine::Ref;

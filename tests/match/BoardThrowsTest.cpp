@@ -39,7 +39,7 @@ Outcome Throw(std::int32_t cohortBoardSize, glm::vec2 swipe) {
     });
     engine::Subscription scored = Cornbag::OnCornBagScoreAction.Subscribe(
         [&](std::int32_t, std::int32_t, std::int32_t value, glm::vec3) { outcome.scores.push_back(value); });
-    bag->ThrowWithInput(swipe, 0.0f, false);
+    bag->ThrowWithInput(swipe, 0.0f);
     for (int frame = 0; frame < 60 * 4; ++frame) {
         runtime.RunFrames(1);
         now += runtime.headlessFrameTime();

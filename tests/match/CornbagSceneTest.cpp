@@ -236,7 +236,7 @@ TEST_F(CornbagScene, TheThrowReleasesTheHeldBagAndAsksTheCameraToFollow) {
     Cornbag* bag = OpponentBag(0);
     Seconds(1.0);
     EXPECT_LT(glm::distance(bag->transform().position(), kSpawn), 1e-4f) << "held in the hand";
-    bag->ThrowWithInput({0.0f, 500.0f / 2688.0f}, 0.0f, false);
+    bag->ThrowWithInput({0.0f, 500.0f / 2688.0f}, 0.0f);
     EXPECT_EQ(cameraThrows, 1);
     EXPECT_EQ(events.throws, 1);
     EXPECT_TRUE(bag->m_throwed);

@@ -162,7 +162,7 @@ class EnemyCornbagThrow : public bagtest::BagLane {
         const glm::vec2 pixels = EnemyCornbagScript::DrawThrowPixels(type, boardSize);
         engine::Random::InitState(77);
         bag->ThrowCornbag(type);
-        twin->ThrowWithInput({pixels.x / 1242.0f, pixels.y / 2688.0f}, 0.0f, false);
+        twin->ThrowWithInput({pixels.x / 1242.0f, pixels.y / 2688.0f}, 0.0f);
 
         EXPECT_TRUE(bag->m_throwed);
         EXPECT_FALSE(bag->enabled()) << "the scripted bag stops its frame hooks once thrown";

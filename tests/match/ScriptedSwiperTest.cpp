@@ -101,7 +101,7 @@ TEST_P(SwiperIdle, NeverTouchesTheScreen) {
     if (!c.isTurn) turn = {};
     bag->gameObject().SetActive(c.bagActive);
     if (c.bagThrown) {
-        bag->ThrowWithInput({0.0f, 400.0f / 2688.0f}, 0.2f, false);
+        bag->ThrowWithInput({0.0f, 400.0f / 2688.0f}, 0.2f);
         bag->SetEnabled(false);
         manager->canInput = c.canInput;
     }

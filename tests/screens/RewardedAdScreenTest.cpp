@@ -11,8 +11,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/KVRewardedAdScreen.h"
 #include "services/KVMediation.h"
-#include "services/KVRewardedAdScreen.h"
 #include "support/ServicesFixture.h"
 
 namespace {

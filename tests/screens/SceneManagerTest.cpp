@@ -10,9 +10,9 @@
 
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "screens/KVRewardedAdScreen.h"
 #include "services/KVAttribution.h"
 #include "services/KVMediation.h"
-#include "services/KVRewardedAdScreen.h"
 #include "services/KelvoSDK.h"
 #include "support/MainSceneFixture.h"
 

@@ -200,7 +200,7 @@ class BagLane : public ::testing::Test {
     void DropAt(Vantor::Cornbag& bag, glm::vec3 where, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
         bag.m_rb->Teleport(where, rotation);
         bag.SetForceFactors({});
-        bag.ThrowWithInput({0.0f, 0.0f}, 0.0f, false);
+        bag.ThrowWithInput({0.0f, 0.0f}, 0.0f);
     }
 
     void Frames(int n) { game.Frames(n); }

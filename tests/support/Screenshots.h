@@ -20,8 +20,8 @@
 #include "engine/render/PngFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/window/OffscreenWindow.h"
 #include "engine/window/Screen.h"
+#include "support/OffscreenWindow.h"
 
 namespace testsupport {
 

@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/SlabWithHole.h"
+#include "support/PhysicsFixture.h"
 
 using namespace physicstest;
 using engine::BoxCollider;

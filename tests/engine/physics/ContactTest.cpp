@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/physics/PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 
 using namespace physicstest;
 using engine::BoxCollider;

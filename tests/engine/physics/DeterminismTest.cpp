@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -69,10 +70,20 @@ std::uint64_t PlayScene(float firstThrowSideways) {
     return hash.value;
 }
 
+// The hash of PlayScene(0.1f) as built by g++ 12 on Debian 12 against Bullet
+// 3.24 from libbullet-dev (3.24+dfsg-2); the Debug, Release and sanitizer
+// builds all give it. It is tied to that compiler and that Bullet: another
+// compiler, other compiler flags or another Bullet may move the bags by a bit
+// and change it. Update it deliberately, saying why in the commit. When
+// neither changed, a new value means the simulation's results changed: make
+// sure that was meant before pinning the new one.
+constexpr std::uint64_t kPinnedHash = 0x190195ffcffa0681ull;
+
 TEST(PhysicsDeterminism, SameSceneAndInputsEndTheSameToTheBit) {
     const std::uint64_t first = PlayScene(0.1f);
     EXPECT_EQ(PlayScene(0.1f), first);
     EXPECT_NE(PlayScene(0.11f), first);  // the hash does see the bags
+    EXPECT_EQ(first, kPinnedHash) << std::hex << std::showbase << "hash now " << first;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/physics/PhysicsFixture.h"
+#include "support/PhysicsFixture.h"
 
 using namespace physicstest;
 using engine::ForceMode;

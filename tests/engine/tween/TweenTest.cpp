@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "tests/engine/tween/TweenFixture.h"
+#include "support/TweenFixture.h"
 
 using engine::Ease;
 using engine::LoopType;

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "tests/engine/tween/TweenFixture.h"
+#include "support/TweenFixture.h"
 
 using engine::Ease;
 using engine::Tween;

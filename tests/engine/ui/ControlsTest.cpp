@@ -9,8 +9,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTestSupport.h"
 #include "engine/window/PlatformEvents.h"
+#include "support/UiTestSupport.h"
 
 using engine::EventSystem;
 using engine::GameObject;

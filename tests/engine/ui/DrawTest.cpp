@@ -8,7 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RoundedRect.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::OverlayList;
@@ -175,9 +175,9 @@ TEST_F(CanvasDrawing, QuadsAreInWindowPixelsWithTheLetterbox) {
     const auto quads = Draw();
     ASSERT_EQ(quads.size(), 1u);
     ExpectRect(quads[0].bounds(), {0, 0, 414, 896});
+    // The letterbox of the 3D view: 1242 × 1000 / 2688 = 462.05 rounds to 462 pixels wide.
     engine::Screen::SetSize(1000, 1000);
-    const float s = 1000.0f / 2688.0f;
-    ExpectRect(Draw()[0].bounds(), {(1000 - 1242 * s) / 2, 0, 1242 * s, 1000});
+    ExpectRect(Draw()[0].bounds(), {269, 0, 462, 1000});
 }
 
 TEST_F(CanvasDrawing, MasksSetTheBatchClip) {

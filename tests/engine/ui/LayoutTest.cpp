@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <string>
 #include <vector>
 
-#include "engine/TestComponents.h"
-#include "engine/ui/UiTestSupport.h"
+#include "engine/render/SceneFrame.h"
+#include "engine/window/Letterbox.h"
+#include "support/TestComponents.h"
+#include "support/UiTestSupport.h"
 
 using engine::Canvas;
 using engine::GameObject;
@@ -33,8 +37,8 @@ class CanvasScaling : public UiFixture, public ::testing::WithParamInterface<Win
 TEST_P(CanvasScaling, ReferenceRectFitsTheWindowCentred) {
     const WindowCase& c = GetParam();
     engine::Screen::SetSize(c.width, c.height);
-    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
-    ExpectNear(canvas->screenRect(), c.canvasOnScreen);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-6f);
+    EXPECT_EQ(canvas->screenRect(), c.canvasOnScreen);
     // The canvas object's own rectangle is the reference rectangle, whatever its fields say.
     RectTransform::Of(*canvasObject).SetSizeDelta({10, 10});
     ExpectNear(RectTransform::Of(*canvasObject).canvasRect(), {0, 0, 1242, 2688});
@@ -46,22 +50,120 @@ TEST_P(CanvasScaling, ReferenceRectFitsTheWindowCentred) {
     EXPECT_NEAR(back.y, 2000, 1e-3f);
 }
 
+// The rectangle is the 3D view's letterbox, in whole pixels; the scale is the
+// smaller of width / 1242 and height / 2688 of that rectangle.
 INSTANTIATE_TEST_SUITE_P(
     Windows, CanvasScaling,
+    ::testing::Values(WindowCase{414, 896, 414.0f / 1242.0f, {0, 0, 414, 896}},
+                      WindowCase{828, 1792, 828.0f / 1242.0f, {0, 0, 828, 1792}},
+                      WindowCase{1242, 2688, 1.0f, {0, 0, 1242, 2688}},
+                      // Wide window: bars left and right (1242 × 1080 / 2688 = 499.02 wide).
+                      WindowCase{1920, 1080, 499.0f / 1242.0f, {710, 0, 499, 1080}},
+                      // Squatter portrait: bars left and right (415.85 wide); taller: bars
+                      // top and bottom (865.70 high).
+                      WindowCase{600, 900, 900.0f / 2688.0f, {92, 0, 416, 900}},
+                      WindowCase{400, 1000, 400.0f / 1242.0f, {0, 67, 400, 866}}));
+
+namespace {
+
+// Window sizes of every kind: the reference ratio, wider, taller, one pixel
+// off it either way, odd sizes whose bars cannot split evenly, and a window
+// too narrow to hold a whole pixel of canvas.
+const glm::ivec2 kLetterboxWindows[] = {{414, 896},   {1000, 600},  {1242, 2688}, {415, 897},  {413, 895},
+                                        {1, 1},       {2, 1},       {3, 7},       {999, 1001}, {1081, 1921},
+                                        {1920, 1080}, {1170, 2532}, {621, 1345}};
+
+}  // namespace
+
+class CanvasOnLetterbox : public UiFixture, public ::testing::WithParamInterface<glm::ivec2> {};
+
+// The UI and the 3D view share one rectangle to the pixel: the canvas's, the
+// drawn full-canvas image's and the pointer's idea of it all match the
+// viewport the scene is drawn into.
+TEST_P(CanvasOnLetterbox, RootCanvasLiesExactlyOnTheSceneViewport) {
+    const glm::ivec2 window = GetParam();
+    engine::Screen::SetSize(window.x, window.y);
+    engine::SceneFrame frame;
+    frame.Collect(window.x, window.y, engine::DrawLists::Current());
+    const engine::PixelRect r = engine::LetterboxRect(window.x, window.y);
+    ASSERT_EQ(frame.viewport, r);
+    const glm::vec4 viewport{r.x, r.y, r.width, r.height};
+    EXPECT_EQ(canvas->screenRect(), viewport);
+    EXPECT_EQ(canvas->mapping().rect, viewport);
+    // A canvas nested in the root one lies on the root's rectangle.
+    GameObject* inner = GameObject::Create("inner", canvasObject);
+    EXPECT_EQ(inner->AddComponent<Canvas>()->screenRect(), viewport);
+    // The canvas's corners land on the viewport's edges.
+    EXPECT_EQ(canvas->CanvasToScreen({0, 0}), glm::vec2(r.x, r.y));
+    const glm::vec2 far = canvas->CanvasToScreen(Canvas::kReferenceResolution);
+    EXPECT_NEAR(far.x, static_cast<float>(r.x + r.width), 1e-3f);
+    EXPECT_NEAR(far.y, static_cast<float>(r.y + r.height), 1e-3f);
+
+    GameObject* full = GameObject::Create("full", canvasObject);
+    RectTransform& rect = RectTransform::Of(*full);
+    rect.Stretch();
+    full->AddComponent<engine::UIImage>();
+    ExpectNear(rect.screenRect(), viewport, 1e-3f);
+    if (r.width == 0 || r.height == 0) return;
+    // Pixel centres just inside the viewport touch the canvas; those of the bars do not.
+    const glm::vec2 lo{r.x, r.y}, hi{r.x + r.width, r.y + r.height};
+    EXPECT_TRUE(rect.ContainsScreenPoint(lo + 0.5f));
+    EXPECT_TRUE(rect.ContainsScreenPoint(hi - 0.5f));
+    const bool barLeft = r.x > 0, barBelow = r.y > 0;
+    const bool barRight = r.x + r.width < window.x, barAbove = r.y + r.height < window.y;
+    EXPECT_FALSE(barLeft && rect.ContainsScreenPoint({lo.x - 0.5f, lo.y + 0.5f}));
+    EXPECT_FALSE(barBelow && rect.ContainsScreenPoint({lo.x + 0.5f, lo.y - 0.5f}));
+    EXPECT_FALSE(barRight && rect.ContainsScreenPoint({hi.x + 0.5f, hi.y - 0.5f}));
+    EXPECT_FALSE(barAbove && rect.ContainsScreenPoint({hi.x - 0.5f, hi.y + 0.5f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CanvasOnLetterbox, ::testing::ValuesIn(kLetterboxWindows),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
+
+namespace {
+
+struct ReferenceCase {
+    const char* name;
+    glm::vec2 reference;
+    glm::ivec2 window;
+    glm::vec4 canvasOnScreen;
+    glm::vec2 scale;
+};
+
+}  // namespace
+
+class CanvasReference : public UiFixture, public ::testing::WithParamInterface<ReferenceCase> {};
+
+// A canvas of another reference size is fitted to the window for its own
+// ratio by the same rule; one without a ratio shows one unit per pixel, centred.
+TEST_P(CanvasReference, OtherReferenceSizesFitTheirOwnRatio) {
+    const ReferenceCase& c = GetParam();
+    engine::Screen::SetSize(c.window.x, c.window.y);
+    canvas->SetReferenceResolution(c.reference);
+    EXPECT_EQ(canvas->screenRect(), c.canvasOnScreen);
+    EXPECT_NEAR(canvas->mapping().scale.x, c.scale.x, 1e-6f);
+    EXPECT_NEAR(canvas->mapping().scale.y, c.scale.y, 1e-6f);
+    EXPECT_NEAR(canvas->scaleFactor(), std::min(c.scale.x, c.scale.y), 1e-6f);
+    // The canvas object's own rectangle is the reference rectangle, shown on the canvas rectangle.
+    ExpectNear(RectTransform::Of(*canvasObject).screenRect(), c.canvasOnScreen, 1e-3f);
+    const glm::vec2 p = canvas->CanvasToScreen(c.reference * 0.25f);
+    const glm::vec2 back = canvas->ScreenToCanvas(p);
+    EXPECT_NEAR(back.x, c.reference.x * 0.25f, 1e-3f);
+    EXPECT_NEAR(back.y, c.reference.y * 0.25f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, CanvasReference,
     ::testing::Values(
-        WindowCase{414, 896, 414.0f / 1242.0f, {0, (896 - 2688 / 3.0f) / 2, 414, 896.0f}},
-        WindowCase{828, 1792, 828.0f / 1242.0f, {0, 0, 828, 1792}},
-        WindowCase{1242, 2688, 1.0f, {0, 0, 1242, 2688}},
-        // Wide window: bars left and right.
-        WindowCase{1920,
-                   1080,
-                   1080.0f / 2688.0f,
-                   {(1920 - 1242 * 1080.0f / 2688) / 2, 0, 1242 * 1080.0f / 2688, 1080}},
-        // Squatter portrait: bars left and right; taller: bars top and bottom.
-        WindowCase{
-            600, 900, 900.0f / 2688.0f, {(600 - 1242 * 900.0f / 2688) / 2, 0, 1242 * 900.0f / 2688, 900}},
-        WindowCase{
-            400, 1000, 400.0f / 1242.0f, {0, (1000 - 2688 * 400.0f / 1242) / 2, 400, 2688 * 400.0f / 1242}}));
+        ReferenceCase{"Square", {1000, 1000}, {1000, 600}, {200, 0, 600, 600}, {0.6f, 0.6f}},
+        ReferenceCase{"Landscape", {2000, 1000}, {1000, 600}, {0, 50, 1000, 500}, {0.5f, 0.5f}},
+        // Half the default size, same ratio: the default rectangle, twice the scale.
+        ReferenceCase{
+            "HalfDefault", {621, 1344}, {1000, 600}, {361, 0, 277, 600}, {277.0f / 621.0f, 600.0f / 1344.0f}},
+        ReferenceCase{"NoWidth", {0, 100}, {400, 800}, {200, 350, 0, 100}, {1, 1}}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& p) { return std::string(p.param.name); });
 
 namespace {
 
@@ -130,9 +232,9 @@ TEST_F(RectTransformLayout, StretchedRectFollowsTheWindowInScreenPixels) {
     ExpectNear(rect.canvasRect(), {60, 60, 1122, 2568});
     engine::Screen::SetSize(828, 1792);
     ExpectNear(rect.screenRect(), {40, 40, 748, 1712});
-    engine::Screen::SetSize(1920, 1080);
-    const float s = 1080.0f / 2688.0f;
-    ExpectNear(rect.screenRect(), {(1920 - 1242 * s) / 2 + 60 * s, 60 * s, 1122 * s, 2568 * s});
+    engine::Screen::SetSize(1920, 1080);  // the canvas on the letterbox {710, 0, 499, 1080}
+    const float sx = 499.0f / 1242.0f, sy = 1080.0f / 2688.0f;
+    ExpectNear(rect.screenRect(), {710 + 60 * sx, 60 * sy, 1122 * sx, 2568 * sy});
 }
 
 TEST_F(RectTransformLayout, ScaleAndRotationApplyAboutThePivotAndReachChildren) {

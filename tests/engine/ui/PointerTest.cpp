@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 using engine::Button;
 using engine::EventSystem;

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRenderer.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::Text;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/window/Letterbox.h"
 #include "engine/window/Screen.h"
 
@@ -16,6 +19,8 @@ TEST_P(Letterbox, FitsTheReferenceRatioCentredWithBarsOutside) {
     const LetterboxCase& c = GetParam();
     const engine::PixelRect r = engine::LetterboxRect(c.width, c.height);
     EXPECT_EQ(r, c.expected) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    // The fit for a given reference is the same computation.
+    EXPECT_EQ(engine::LetterboxRect(c.width, c.height, engine::kReferenceWidth, engine::kReferenceHeight), r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,6 +35,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterboxCase{1920, 1080, {710, 0, 499, 1080}},  // landscape desktop
                       LetterboxCase{0, 896, {0, 0, 0, 0}},             // minimised
                       LetterboxCase{414, 0, {0, 0, 0, 0}}));
+
+struct ReferenceFitCase {
+    const char* name;
+    int width, height;
+    double referenceWidth, referenceHeight;
+    engine::PixelRect expected;
+};
+
+class LetterboxReference : public ::testing::TestWithParam<ReferenceFitCase> {};
+
+TEST_P(LetterboxReference, FitsAnyReferenceRatioByTheSameRule) {
+    const ReferenceFitCase& c = GetParam();
+    const engine::PixelRect r = engine::LetterboxRect(c.width, c.height, c.referenceWidth, c.referenceHeight);
+    EXPECT_EQ(r, c.expected) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, LetterboxReference,
+    ::testing::Values(ReferenceFitCase{"SquareInWide", 1000, 600, 1000, 1000, {200, 0, 600, 600}},
+                      ReferenceFitCase{"LandscapeInWide", 1000, 600, 2000, 1000, {0, 50, 1000, 500}},
+                      ReferenceFitCase{"OnlyTheRatioCounts", 1000, 600, 621, 1344, {361, 0, 277, 600}},
+                      ReferenceFitCase{"FractionalReference", 300, 300, 1.5, 1, {0, 50, 300, 200}},
+                      ReferenceFitCase{"ZeroReferenceSide", 414, 896, 0, 2688, {0, 0, 0, 0}},
+                      ReferenceFitCase{"NegativeReferenceSide", 414, 896, 1242, -2688, {0, 0, 0, 0}},
+                      ReferenceFitCase{"NotANumber", 414, 896, std::nan(""), 2688, {0, 0, 0, 0}},
+                      ReferenceFitCase{"EmptyWindow", 0, 600, 1000, 1000, {0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ReferenceFitCase>& p) { return std::string(p.param.name); });
 
 TEST(LetterboxScreen, FollowsTheScreenSize) {
     engine::Screen::SetSize(1000, 896);

@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "OffscreenWindow.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/PngFile.h"
 #include "engine/window/PlatformEvents.h"
 #include "engine/window/Screen.h"
+#include "support/OffscreenWindow.h"
 #include "support/TestFolders.h"
 
 namespace {

@@ -16,9 +16,13 @@
 //     update. A screen destroyed without being closed (scene change) answers
 //     "not rewarded".
 // Install() makes the screen the mediation's presenter for every later
-// request (the main scene does it when it is built). Main thread only.
+// request (the main scene does it when it is built): the mediation, in the
+// services below, knows the screen only through that hook, so the screen can
+// sit with the other screens and draw with the game's style kit.
+// Main thread only.
 #include <memory>
 
+#include "base/ButtonNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -36,7 +40,7 @@ class KVRewardedAdScreen : public engine::Component {
   public:
     // Above the game's canvases, the fade to black included.
     static constexpr int kSortOrder = 30000;
-    static constexpr const char* kCloseButtonName = "AdCloseButton";
+    static constexpr const char* kCloseButtonName = Vantor::ButtonNames::kAdClose;
     static constexpr const char* kSkipButtonName = "AdSkipButton";
 
     // Every later rewarded request is shown on this screen, with the
