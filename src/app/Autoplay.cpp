@@ -16,8 +16,12 @@
 #include "engine/ui/Selectable.h"
 #include "flow/GameManager.h"
 #include "match/ClassicLevel.h"
+#include "match/CollectibleMoney.h"
+#include "match/CornholeMoney.h"
 #include "match/Level.h"
+#include "match/MoneyBonusLevel.h"
 #include "match/ScriptedSwiper.h"
+#include "match_ui/MoneyBonusPanel.h"
 
 namespace Vantor::App {
 namespace {
@@ -84,6 +88,10 @@ AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::Awake() {
     m_finished = Level::OnMatchFinished.Subscribe([this] { m_matchFinished = true; });
+    Track(MoneyBonusLevel::OnBonusStageFinished.Subscribe([this] { m_bonusFinished = true; }));
+    Track(
+        CollectibleMoney::OnMoneyEarned.Subscribe([this](float value, glm::vec3) { m_bonusMoney += value; }));
+    Track(CornholeMoney::OnMoneyEarned.Subscribe([this](float value, glm::vec3) { m_bonusMoney += value; }));
     ScriptedSwiper* swiper = gameObject().AddComponent<ScriptedSwiper>();
     swiper->aim = ScriptedSwiper::MidSkillAim();
     swiper->spread = ScriptedSwiper::MidSkillSpread();
@@ -116,7 +124,16 @@ bool AutoplayDriver::TryTap(const char* name) {
 
 void AutoplayDriver::BeginMatch() {
     m_matchFinished = false;
+    m_bonusFinished = false;
+    m_bonusMoney = 0.0f;
     Enter(Phase::InMatch);
+}
+
+bool AutoplayDriver::BonusCourseBegun() const {
+    const GameManager* manager = GameManager::Instance();
+    const Level* level = manager ? manager->CurrentLevel() : nullptr;
+    return level && !level->isDestroying() && level->levelType() == LevelType::MoneyBonusLevel &&
+           level->instanceId() != m_matchLevel;
 }
 
 void AutoplayDriver::Fail(const std::string& message) {
@@ -133,12 +150,15 @@ void AutoplayDriver::NoteMatchEnd() {
     m_levelName.clear();
     m_difficulty = "-";
     m_bonusLevel = false;
+    m_bonusEnded = m_bonusFinished;
+    m_matchLevel = {};
     if (const GameManager* manager = GameManager::Instance()) {
         m_levelIndex = manager->CurrentLevelIndex();
         const auto& levels = ApplicationManager::assets().levels();
         if (m_levelIndex >= 0 && static_cast<std::size_t>(m_levelIndex) < levels.size())
             m_levelName = levels[static_cast<std::size_t>(m_levelIndex)].name;
         if (const Level* level = manager->CurrentLevel()) {
+            m_matchLevel = level->instanceId();
             m_playerTotal = level->matchScore.Total(0);
             m_opponentTotal = level->matchScore.Total(1);
             m_bonusLevel = level->levelType() == LevelType::MoneyBonusLevel;
@@ -161,7 +181,10 @@ void AutoplayDriver::FinishMatch() {
     if (out) {
         *out << "match " << m_summary.matches << ": level " << m_levelIndex << " \"" << m_levelName
              << "\", difficulty " << m_difficulty << ", player " << m_playerTotal << ", opponent "
-             << m_opponentTotal << ", " << m_result << ", coins " << m_summary.softCurrency << "\n";
+             << m_opponentTotal << ", " << m_result;
+        if (m_result == "bonus")
+            *out << ", money " << Scene::MainScene::UI::MoneyBonusPanel::MoneyText(m_bonusMoney);
+        *out << ", coins " << m_summary.softCurrency << "\n";
         out->flush();
     }
 }
@@ -177,7 +200,9 @@ void AutoplayDriver::Update() {
     const std::string matchNumber = std::to_string(m_summary.matches + 1);
     switch (m_phase) {
         case Phase::WaitStart:
-            if (TryTap(kStartButton)) {
+            if (BonusCourseBegun()) {  // the menu starts a bonus course itself
+                BeginMatch();
+            } else if (TryTap(kStartButton)) {
                 BeginMatch();
             } else if (Waited() > limit) {
                 Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
@@ -187,8 +212,9 @@ void AutoplayDriver::Update() {
         case Phase::InMatch:
             // A level that ends through its own event shows its result popup without the
             // notice (looked for once the popup left behind by a retry has surely closed).
-            if (m_matchFinished || (Waited() > kShortestMatch &&
-                                    (FindTappable(kCollectButton) || FindTappable(kNoThanksButton)))) {
+            if (m_matchFinished || m_bonusFinished ||
+                (Waited() > kShortestMatch &&
+                 (FindTappable(kCollectButton) || FindTappable(kNoThanksButton)))) {
                 NoteMatchEnd();
                 Enter(Phase::WaitResult);
             } else if (Waited() > limit) {
@@ -200,6 +226,16 @@ void AutoplayDriver::Update() {
             for (const char* name : kDismissButtons)
                 if (TryTap(name)) return;
             const bool last = m_summary.matches + 1 >= options.matches;
+            if (m_bonusEnded) {  // the bonus display's result
+                if (TryTap(kBonusCollectButton)) {
+                    m_result = "bonus";
+                    Enter(Phase::WaitMenu);
+                } else if (Waited() > limit) {
+                    Fail(std::string("no tappable \"") + kBonusCollectButton + "\" within " +
+                         std::to_string(static_cast<int>(limit)) + " s after match " + matchNumber);
+                }
+                return;
+            }
             if (TryTap(kCollectButton)) {
                 m_result = m_bonusLevel ? "bonus" : "won";
                 Enter(Phase::WaitMenu);
@@ -219,17 +255,17 @@ void AutoplayDriver::Update() {
         case Phase::WaitMenu:
             for (const char* name : kDismissButtons)
                 if (TryTap(name)) return;
-            if (FindTappable(kStartButton)) {
+            if (const bool bonus = BonusCourseBegun(); bonus || FindTappable(kStartButton)) {
                 FinishMatch();
                 if (m_summary.matches >= options.matches) {
                     Enter(Phase::Done);
                     return;
                 }
-                TryTap(kStartButton);
+                if (!bonus) TryTap(kStartButton);
                 BeginMatch();
             } else if (Waited() > limit) {
-                Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
-                     " s after match " + matchNumber);
+                Fail("no tappable \"StartGameButton\" (nor a bonus course started) within " +
+                     std::to_string(static_cast<int>(limit)) + " s after match " + matchNumber);
             }
             return;
         case Phase::Done:

@@ -13,8 +13,17 @@
 // loss, "NoThanksButton" (or "RetryButton" when retries are asked for, which
 // replays the same level at once). Back on the main panel (its start button
 // tappable again) the match is over: one line is printed with the level,
-// the difficulty, both totals, the result and the coins after. After N matches
-// it prints one JSON line
+// the difficulty, both totals, the result and the coins after:
+//   match 2: level 1 "Lemonade Stand", difficulty Easy, player 5, opponent 3, won, coins 150
+// A money bonus course has no start: the menu starts it on its own (a new
+// course of that kind in place of the last match's level begins a match).
+// The swiper throws its bags until MoneyBonusLevel::OnBonusStageFinished;
+// then the bonus display's "BonusCollectButton" is tapped, and the match
+// counts as "bonus". Its line gives the money the course paid (the sum of the
+// coins' and money holes' OnMoneyEarned, as the display's counter shows it)
+// after the result, and is otherwise the same:
+//   match 3: level 4 "Coin Rush", difficulty -, player 5, opponent 0, bonus, money 7.5, coins 172
+// After N matches it prints one JSON line
 //   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C}
 // and is done. Popups that only ask to be closed ("RateCloseButton",
 // "AdCloseButton", "LeaveGameDeclineButton") are closed whenever they show.
@@ -67,6 +76,7 @@ class AutoplayDriver : public engine::Component {
   public:
     static constexpr const char* kStartButton = ButtonNames::kStartGame;
     static constexpr const char* kCollectButton = ButtonNames::kCollect;
+    static constexpr const char* kBonusCollectButton = ButtonNames::kBonusCollect;
     static constexpr const char* kNoThanksButton = ButtonNames::kNoThanks;
     static constexpr const char* kRetryButton = ButtonNames::kRetry;
 
@@ -103,18 +113,25 @@ class AutoplayDriver : public engine::Component {
     void Fail(const std::string& message);
     void NoteMatchEnd();
     void FinishMatch();
+    // A money bonus course other than the last match's level is in place: the
+    // menu has come back and started it on its own.
+    bool BonusCourseBegun() const;
 
     Phase m_phase = Phase::WaitStart;
     double m_phaseStart = 0.0;
     bool m_tapUpPending = false;
     glm::vec2 m_tapPoint{0.0f};
     bool m_matchFinished = false;
-    std::string m_result;  // "won", "lost" or "bonus" of the match being closed
+    bool m_bonusFinished = false;  // MoneyBonusLevel::OnBonusStageFinished during this match
+    float m_bonusMoney = 0.0f;     // what the coins and money holes paid during this match
+    std::string m_result;          // "won", "lost" or "bonus" of the match being closed
     // What the finished match was, for its line.
     std::string m_levelName;
     std::int32_t m_levelIndex = -1;
     const char* m_difficulty = "-";
     bool m_bonusLevel = false;
+    bool m_bonusEnded = false;      // the course ended through OnBonusStageFinished
+    engine::ObjectId m_matchLevel;  // the level of the last match
     std::int32_t m_playerTotal = 0;
     std::int32_t m_opponentTotal = 0;
     AutoplaySummary m_summary;

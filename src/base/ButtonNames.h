@@ -5,12 +5,13 @@
 // autoplay stuck. (A click also sends the analytics event "<name> clicked".)
 namespace Vantor::ButtonNames {
 
-inline constexpr const char* kStartGame = "StartGameButton";                // main panel: start the match
-inline constexpr const char* kCollect = "CollectButton";                    // win popup: collect the reward
-inline constexpr const char* kNoThanks = "NoThanksButton";                  // lose popup: back to the menu
-inline constexpr const char* kRetry = "RetryButton";                        // lose popup: retry for a video
-inline constexpr const char* kRateClose = "RateCloseButton";                // rating popup: not now
-inline constexpr const char* kAdClose = "AdCloseButton";                    // rewarded-ad screen: close
+inline constexpr const char* kStartGame = "StartGameButton";        // main panel: start the match
+inline constexpr const char* kCollect = "CollectButton";            // win popup: collect the reward
+inline constexpr const char* kBonusCollect = "BonusCollectButton";  // bonus display: collect the money
+inline constexpr const char* kNoThanks = "NoThanksButton";          // lose popup: back to the menu
+inline constexpr const char* kRetry = "RetryButton";                // lose popup: retry for a video
+inline constexpr const char* kRateClose = "RateCloseButton";        // rating popup: not now
+inline constexpr const char* kAdClose = "AdCloseButton";            // rewarded-ad screen: close
 inline constexpr const char* kLeaveGameDecline = "LeaveGameDeclineButton";  // leave-game popup: stay
 
 }  // namespace Vantor::ButtonNames

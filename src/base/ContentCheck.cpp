@@ -84,6 +84,7 @@ void CheckOpponents(std::vector<FederationInfo>& infos, std::size_t needed, cons
 std::vector<std::string> ContentCheck::Run(GameConfig& config, GameAssets& assets) {
     Problems problems;
     for (std::string& problem : config.RepairDifficulties()) problems.Add(std::move(problem));
+    for (std::string& problem : config.RepairScoreDistances()) problems.Add(std::move(problem));
     CheckItems(assets, UnlockableContentType::BAG, 1, "bags", {{"Canvas Bag", 0x2F80ED}}, problems);
     CheckItems(assets, UnlockableContentType::BOARD, 1, "boards", {{"Plain Board", 0xC8915A}}, problems);
     CheckItems(assets, UnlockableContentType::CHARACTER, kMinCharacters, "characters",

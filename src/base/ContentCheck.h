@@ -4,6 +4,7 @@
 // the catalogue and the level lists are loaded:
 //   - one difficulty row per LevelDifficulty (8), each of 4 non-negative
 //     throw weights with a positive sum;
+//   - the distance-score arrays (scoreDistanceArray, scoreArray) of one length;
 //   - at least one bag and one board (item 0 is every player's starter);
 //   - at least 2 characters and 2 throw effects (the first match's opponent
 //     uses item 1 of each);
@@ -11,7 +12,8 @@
 //   - at least 2 federations and 2 nations to draw tournament opponents from.
 // A violation is logged as an error and repaired with a safe fallback, so the
 // game plays on: rows are filled from the previous good row (or 25/25/25/25)
-// and extra rows dropped, missing items and opponents are added at the end of
+// and extra rows dropped, the longer distance-score array is cut to the
+// shorter's length, missing items and opponents are added at the end of
 // their lists, an empty level list takes a copy of the other one (or one
 // backyard level when both are empty). Never throws. Main thread only.
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "base/GameConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -22,6 +23,8 @@
 //   a missing or invalid row is replaced by a copy of the last valid row before
 //   it, or by the even row 25/25/25/25 when there is none; extra rows are
 //   dropped. Each repair is logged as an error.
+// - scoreDistanceArray and scoreArray go index for index: when their lengths
+//   differ the longer one is cut to the shorter's length, logged as an error.
 
 namespace Vantor {
 namespace {
@@ -187,6 +190,8 @@ void ReadGame(const json& root, GameConfig::GameSettings& g) {
     r.Field("isGamePlayState", g.isGamePlayState);
     r.Field("lowerRankTournament", g.lowerRankTournament);
     r.Field("appReview", g.appReview);
+    r.Field("scoreDistanceArray", g.scoreDistanceArray);
+    r.Field("scoreArray", g.scoreArray);
     r.WarnUnknownFields();
 }
 
@@ -224,6 +229,7 @@ bool GameConfig::LoadFromFile(const std::filesystem::path& path) {
         ReadGame(root, game);
     }
     for (const std::string& problem : RepairDifficulties()) engine::Log::Error("GameConfig - " + problem);
+    for (const std::string& problem : RepairScoreDistances()) engine::Log::Error("GameConfig - " + problem);
     return usable;
 }
 
@@ -249,6 +255,20 @@ std::vector<std::string> GameConfig::RepairDifficulties() {
                            " needs 4 non-negative weights with a positive sum; the previous row is used");
         rows[d] = lastGood;
     }
+    return problems;
+}
+
+std::vector<std::string> GameConfig::RepairScoreDistances() {
+    std::vector<std::string> problems;
+    auto& distances = game.scoreDistanceArray;
+    auto& scores = game.scoreArray;
+    if (distances.size() == scores.size()) return problems;
+    const std::size_t kept = std::min(distances.size(), scores.size());
+    problems.push_back("scoreDistanceArray has " + std::to_string(distances.size()) +
+                       " entries and scoreArray " + std::to_string(scores.size()) + "; both cut to " +
+                       std::to_string(kept));
+    distances.resize(kept);
+    scores.resize(kept);
     return problems;
 }
 

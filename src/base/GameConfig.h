@@ -70,6 +70,12 @@ class GameConfig {
         bool isGamePlayState = false;              // run-time flag: a match is being played
         std::int32_t lowerRankTournament = 0;      // remote "lowerRankTournament"
         std::int32_t appReview = 0;                // remote "AppReview"
+        // Distance-scored levels: a resting bag closer to the hole's centre than
+        // scoreDistanceArray[i] metres (the first such i) scores scoreArray[i];
+        // farther than every distance, 0. The two go index for index (see
+        // RepairScoreDistances). A score of 10 or more counts as a hole.
+        std::vector<float> scoreDistanceArray{0.08f, 0.2f, 0.35f, 0.55f, 1.1f};
+        std::vector<std::int32_t> scoreArray{10, 5, 3, 2, 1};
 
         // Bags per player and match: 3 when cohortThreeBags != 0, else 4.
         std::int32_t throwCount() const { return cohortThreeBags != 0 ? 3 : 4; }
@@ -90,7 +96,8 @@ class GameConfig {
     // defaults. A missing or malformed file, or a field of the wrong type, is
     // logged as an error and leaves the defaults in place (never throws).
     // DifficultyDatasArray always ends with one usable row per difficulty (8),
-    // missing or broken rows taking the defaults. Returns false when the file
+    // missing or broken rows taking the defaults, and the two distance-score
+    // arrays of one length. Returns false when the file
     // could not be used at all.
     bool LoadFromFile(const std::filesystem::path& path);
     // Leaves DifficultyDatasArray with one usable row per difficulty (8): a
@@ -98,6 +105,10 @@ class GameConfig {
     // 25/25/25/25), extra rows are dropped. Returns one line per repair (empty
     // when the rows held); the caller logs them.
     std::vector<std::string> RepairDifficulties();
+    // Leaves scoreDistanceArray and scoreArray of the same length: the longer
+    // one is cut to the length of the shorter. Returns one line per repair
+    // (empty when they matched); the caller logs them.
+    std::vector<std::string> RepairScoreDistances();
 
     // Registers for the remote values' initialised notice of `remote`; the
     // values are applied when it arrives. Called once by the ApplicationManager

@@ -32,6 +32,10 @@ constexpr std::array<std::pair<BoardZoneLayout, std::string_view>, 2> kZoneNames
     {BoardZoneLayout::Standard, "Standard"},
     {BoardZoneLayout::Bands, "Bands"},
 }};
+constexpr std::array<std::pair<BoardKind, std::string_view>, 2> kBoardNames{{
+    {BoardKind::Standard, "Standard"},
+    {BoardKind::ThreeHoles, "ThreeHoles"},
+}};
 constexpr std::array<std::pair<MoneyPlacement::Kind, std::string_view>, 3> kMoneyNames{{
     {MoneyPlacement::Kind::Coin, "Coin"},
     {MoneyPlacement::Kind::BigCoin, "BigCoin"},
@@ -217,6 +221,9 @@ std::string_view ToString(LevelType type) {
 std::string_view ToString(EnvironmentKind kind) {
     return NameOf(kEnvironmentNames, kind);
 }
+std::string_view ToString(BoardKind kind) {
+    return NameOf(kBoardNames, kind);
+}
 std::optional<LevelType> LevelTypeFromName(std::string_view name) {
     return FromName(kLevelTypeNames, name);
 }
@@ -265,9 +272,9 @@ std::optional<LevelTemplate> ReadLevelTemplate(const json& entry, const std::str
         return std::nullopt;
     }
     for (const auto& item : entry.items()) {
-        static constexpr std::array<std::string_view, 11> kKnown{
+        static constexpr std::array<std::string_view, 12> kKnown{
             "name",          "levelType",     "environment", "variant",    "fogRange", "sky",
-            "boardPosition", "spawnPosition", "view",        "boardZones", "money"};
+            "boardPosition", "spawnPosition", "view",        "boardZones", "board",    "money"};
         if (std::find(kKnown.begin(), kKnown.end(), item.key()) == kKnown.end())
             engine::Log::Warning("LevelTemplate - " + where + ": unknown key \"" + item.key() + "\" ignored");
     }
@@ -303,9 +310,16 @@ std::optional<LevelTemplate> ReadLevelTemplate(const json& entry, const std::str
     ReadPosition(r, "spawnPosition", level.spawnPosition);
     ReadView(r, level.view);
     r.Name("boardZones", kZoneNames, level.boardZones);
+    r.Name("board", kBoardNames, level.board);
     ReadMoney(r, level.money);
     if (level.m_levelType != LevelType::MoneyBonusLevel && !level.money.empty())
         engine::Log::Warning("LevelTemplate - " + where + ": money is only used by MoneyBonusLevel");
+    if (level.m_levelType != LevelType::MoneyBonusLevel && level.board != BoardKind::Standard) {
+        engine::Log::Warning(
+            "LevelTemplate - " + where +
+            ": board ThreeHoles is only used by MoneyBonusLevel; the standard board is played");
+        level.board = BoardKind::Standard;
+    }
     return level;
 }
 

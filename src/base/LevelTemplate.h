@@ -34,9 +34,18 @@ enum class LevelType : std::int32_t {
 // The scenery a level is played in.
 enum class EnvironmentKind : std::int32_t { Backyard = 0, Park = 1, Beach = 2, Night = 3, Stadium = 4 };
 
+// Which board a level's template brings. The standard board is the regulation
+// board, in the player's equipped look for a match; the three-holes board (money
+// bonus courses only) carries three money holes in a row down its middle.
+enum class BoardKind : std::int32_t {
+    Standard = 0,
+    ThreeHoles = 1,
+};
+
 // Names as written in the content file: "ClassicLevel" …, "backyard" ….
 std::string_view ToString(LevelType type);
 std::string_view ToString(EnvironmentKind kind);
+std::string_view ToString(BoardKind kind);
 std::optional<LevelType> LevelTypeFromName(std::string_view name);
 std::optional<EnvironmentKind> EnvironmentFromName(std::string_view name);
 
@@ -86,7 +95,8 @@ struct LevelTemplate {
     glm::vec3 spawnPosition{0.0f, 1.0f, 0.5f};             // where bags are created
     ThrowerView view;
     BoardZoneLayout boardZones = BoardZoneLayout::Standard;
-    std::vector<MoneyPlacement> money;  // money bonus courses only
+    BoardKind board = BoardKind::Standard;  // ThreeHoles: money bonus courses only
+    std::vector<MoneyPlacement> money;      // money bonus courses only
 
     LevelType levelType() const { return m_levelType; }
     // The fog colour that goes with the sky.

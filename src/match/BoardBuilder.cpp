@@ -22,6 +22,7 @@ using engine::GameObject;
 constexpr glm::vec4 kHoleRimColor{1.0f, 197.0f / 255.0f, 61.0f / 255.0f, 1.0f};  // gold #FFC53D
 constexpr glm::vec4 kInsideColor{0.18f, 0.12f, 0.08f, 1.0f};                     // the dark box under the top
 constexpr glm::vec4 kBandLineColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kMoneyRingColor{39.0f / 255.0f, 174.0f / 255.0f, 96.0f / 255.0f, 1.0f};  // green #27AE60
 // The top's surface: bags grip it but can slide on the slope.
 constexpr engine::PhysicMaterial kBoardSurface{0.7f, 0.0f, 0.0f, 0.0f};
 constexpr engine::PhysicMaterial kFloorSurface{0.8f, 0.0f, 0.0f, 0.0f};
@@ -228,15 +229,110 @@ PlayArea BuildPlayArea(GameObject* parent) {
 
     GameObject* floor = GameObject::Create("Floor", root);
     auto* solid = floor->AddComponent<engine::BoxCollider>(glm::vec3(kPlayAreaWidth, 1.0f, kPlayAreaLength));
-    solid->SetCenter({0.0f, -0.5f, 0.5f * kPlayAreaLength - 20.0f});
+    solid->SetCenter({0.0f, -0.5f, 0.5f * kPlayAreaLength - kPlayAreaBehindThrower});
     solid->SetMaterial(kFloorSurface);
     area.floor = floor;
 
     // Deep, so a bag that somehow ends up below the floor is still caught.
     constexpr float depth = 20.0f;
-    area.ground = Trigger(kGroundTag, *root, {kPlayAreaWidth, depth, kPlayAreaLength},
-                          {0.0f, kGroundTriggerTop - 0.5f * depth, 0.5f * kPlayAreaLength - 20.0f});
+    area.ground =
+        Trigger(kGroundTag, *root, {kPlayAreaWidth, depth, kPlayAreaLength},
+                {0.0f, kGroundTriggerTop - 0.5f * depth, 0.5f * kPlayAreaLength - kPlayAreaBehindThrower});
     return area;
+}
+
+bool LaneBounds::Contains(const glm::vec3& point) const {
+    for (int axis = 0; axis < 3; ++axis)
+        if (!std::isfinite(point[axis]) || point[axis] < min[axis] || point[axis] > max[axis]) return false;
+    return true;
+}
+
+LaneBounds MoneyLaneBounds() {
+    return {{-0.5f * kPlayAreaWidth, 0.0f, 0.0f},
+            {0.5f * kPlayAreaWidth, kLaneCeiling, kPlayAreaLength - kPlayAreaBehindThrower}};
+}
+
+ThreeHolesBoard BuildThreeHolesBoard(GameObject& parent, const glm::vec4& color,
+                                     const BoardDimensions& size) {
+    ThreeHolesBoard parts;
+    const glm::vec4 face{glm::vec3(color), 1.0f};
+    const glm::vec4 frame = Shade(face, 0.68f);
+    const float slope = size.slopeRadians();
+    const float halfDepth = size.halfDepth();
+    const float width = size.top.width;
+    const float length = size.top.length;
+    const float outerWidth = width + 2.0f * size.railWidth;
+    const float holeRadius = size.top.holeDiameter * 0.5f;
+
+    GameObject* board = GameObject::Create("Board", &parent);
+    board->SetTag("Board");
+    parts.root = board;
+
+    // The sloped top, its origin in the middle of the top surface, cut into
+    // three tiles across the lane, each with one hole.
+    GameObject* top = GameObject::Create("BoardTop", board);
+    top->transform().SetLocalPosition({0.0f, 0.5f * (size.frontHeight + size.backHeight), 0.0f});
+    top->transform().SetLocalRotation(glm::angleAxis(-slope, glm::vec3(1.0f, 0.0f, 0.0f)));
+    float tileFront = -0.5f * length;
+    for (int i = 0; i < ThreeHolesBoard::kHoles; ++i) {
+        const float hole = kThreeHolesAlong[i];
+        const float tileBack =
+            i + 1 < ThreeHolesBoard::kHoles ? 0.5f * (hole + kThreeHolesAlong[i + 1]) : 0.5f * length;
+        const float tileLength = tileBack - tileFront;
+        const float tileMiddle = 0.5f * (tileFront + tileBack);
+        engine::shapes::HoleLayout layout;
+        layout.width = width;
+        layout.length = tileLength;
+        layout.holeDiameter = size.top.holeDiameter;
+        layout.holeCenterFromTopEdge = tileBack - hole;
+        const std::string name = "TopTile" + std::to_string(i);
+        GameObject* tile =
+            MeshChild(name.c_str(), *top, engine::shapes::BoardSlab(layout, size.topThickness), face);
+        tile->transform().SetLocalPosition({0.0f, 0.0f, tileMiddle});
+        engine::SlabWithHole slab;
+        slab.width = width;
+        slab.length = tileLength;
+        slab.thickness = size.topThickness;
+        slab.holeRadius = holeRadius;
+        slab.holeCenter = {0.0f, hole - tileMiddle};
+        engine::AddSlabWithHoleCollider(*tile, slab)->SetMaterial(kBoardSurface);
+
+        // The hole's marks: a gold rim at its edge inside a wide green ring.
+        const glm::vec3 opening{0.0f, 0.0015f, hole};
+        GameObject* ring =
+            MeshChild("MoneyRing", *top, Ring(holeRadius + 0.012f, holeRadius + 0.06f, 48), kMoneyRingColor);
+        ring->transform().SetLocalPosition(opening);
+        MeshChild("HoleRim", *ring, Ring(holeRadius, holeRadius + 0.014f, 48), kHoleRimColor)
+            ->transform()
+            .SetLocalPosition({0.0f, 0.0005f, 0.0f});
+        parts.holeRings[i] = ring;
+        // Just under the opening, as wide as the hole: every bag through it passes here.
+        const float side = size.top.holeDiameter + 0.02f;
+        GameObject* trigger =
+            Trigger("HoleTrigger", *top, {side, 0.06f, side}, {0.0f, -size.topThickness - 0.03f, hole});
+        trigger->SetTag("Untagged");
+        parts.holeTriggers[i] = trigger;
+        tileFront = tileBack;
+    }
+
+    const float railDepth = size.backHeight + 0.06f;
+    for (float side : {-1.0f, 1.0f}) {
+        SolidBox(side < 0 ? "RailLeft" : "RailRight", *top, {size.railWidth, railDepth, length},
+                 {side * (0.5f * width + 0.5f * size.railWidth), -0.5f * railDepth, 0.0f}, frame);
+    }
+    const float apronHeight = size.frontHeight - size.topThickness;
+    SolidBox("FrontApron", *board, {outerWidth, apronHeight, 0.03f},
+             {0.0f, 0.5f * apronHeight, -halfDepth + 0.015f}, frame);
+    const float backPanelHeight = size.backHeight - 0.01f;
+    SolidBox("BackPanel", *board, {outerWidth, backPanelHeight, kBackPanelThickness},
+             {0.0f, 0.5f * backPanelHeight, halfDepth + 0.5f * kBackPanelThickness}, frame);
+
+    // "Score1" on the top, stopping short of the front edge and the sides as on the standard board.
+    const float zoneHeight = 0.045f, zoneBottom = -0.005f;
+    const float front = -0.5f * length + 0.06f, back = 0.5f * length;
+    Trigger(kScore1Tag, *top, {width - 0.08f, zoneHeight, back - front},
+            {0.0f, zoneBottom + 0.5f * zoneHeight, 0.5f * (front + back)});
+    return parts;
 }
 
 }  // namespace Vantor

@@ -25,6 +25,14 @@
 // Every size follows the scale of the nodes above, so the big board variant
 // (ApplyBoardSizeCohort) scales the whole board, colliders included.
 //
+// The three-holes board (money bonus courses) has the same size and frame,
+// its top pierced by three holes in a row down its middle, front to back,
+// each ringed in green and gold. It has no catch floor: a bag through a hole
+// drops to the ground under the top. Each hole has a trigger just under its
+// opening that a bag dropping through passes; the course makes it a money
+// hole. A "Score1" volume lies on the top, so a bag resting there reports its
+// landing as on the standard board.
+//
 // The play area holds a solid floor at y = 0 and the "Ground" trigger, a wide
 // slab whose top lies just above the floor: every bag that comes down off the
 // board, beside it or anywhere else touches it, while a bag on the board or in
@@ -104,6 +112,39 @@ inline constexpr float kPlayAreaLength = 240.0f;
 // The "Ground" volume's top, above the floor (a resting bag sinks into it by this much).
 inline constexpr float kGroundTriggerTop = 0.035f;
 
+// Where the floor runs behind the thrower's line (z = 0).
+inline constexpr float kPlayAreaBehindThrower = 20.0f;
+// The highest point above the ground (m) that money may be placed at: well
+// above the arc of any throw.
+inline constexpr float kLaneCeiling = 5.0f;
+
 PlayArea BuildPlayArea(engine::GameObject* parent);
+
+// The part of the play area where a course's money may stand, in the level's
+// frame (the thrower at the origin): across the floor, from the thrower's line
+// to the far end of the floor, from the ground up to kLaneCeiling. Bounds
+// included; a point with a non-finite coordinate is outside.
+struct LaneBounds {
+    glm::vec3 min;
+    glm::vec3 max;
+    bool Contains(const glm::vec3& point) const;
+};
+LaneBounds MoneyLaneBounds();
+
+// The three-holes board and the parts of each hole, front to back.
+struct ThreeHolesBoard {
+    static constexpr int kHoles = 3;
+    engine::Ref<engine::GameObject> root;  // "Board"
+    // The trigger under each hole's opening (a box collider, untagged).
+    engine::Ref<engine::GameObject> holeTriggers[kHoles];
+    // The ring round each hole, on the top: the part a money hole pulses.
+    engine::Ref<engine::GameObject> holeRings[kHoles];
+};
+// Where the holes' centres lie along the top, from its middle (m, + towards
+// the raised back edge), front to back.
+inline constexpr float kThreeHolesAlong[ThreeHolesBoard::kHoles] = {-0.30f, 0.04f, 0.381f};
+
+ThreeHolesBoard BuildThreeHolesBoard(engine::GameObject& parent, const glm::vec4& color,
+                                     const BoardDimensions& size = {});
 
 }  // namespace Vantor

@@ -115,7 +115,7 @@ void ClassicLevel::InstantiateEnemyBags(std::int32_t bagsCount) {
     const UnlockableContentScriptable* fx =
         effects.empty() ? nullptr : &effects[static_cast<std::size_t>(fxIndex)];
     ReplaceBags(m_enemyCornbagArray, m_enemyCornbagQueue, m_enemyCornbagPrefab, spawnCornbagTFM.Get(),
-                bagsCount, fx);
+                bagsCount, fx, m_bagScoring);
 }
 
 void ClassicLevel::InstantiatePlayerCharacter() {

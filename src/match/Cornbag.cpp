@@ -118,7 +118,7 @@ bool Cornbag::ThrowWithInput(glm::vec2 swipeDirection, float timeInterval) {
 void Cornbag::HandleTriggerEnter(engine::Collider& other) {
     if (m_throwed && other.gameObject().CompareTag(kGroundTag)) {
         ReportLanding();
-        OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, kScoreNone, transform().position());
+        ReportScore(kScoreNone, transform().position());
     }
     CheckRest();
 }
@@ -158,11 +158,18 @@ void Cornbag::CheckRest() {
 
 void Cornbag::EvaluateZone() {
     const glm::vec3 position = transform().position();
+    bool changed = false;
+    bool stillInZone = false;  // a volume of the bag's current zone is within reach
     for (engine::Collider* collider :
          engine::PhysicsWorld::Current().OverlapSphere(position, kZoneSearchRadius)) {
         const std::int32_t value = ZoneValue(collider->gameObject());
-        if (value < 0 || value == score) continue;
+        if (value < 0) continue;
+        if (value == score) {
+            stillInZone = true;
+            continue;
+        }
         score = value;
+        changed = true;
         if (value == kScoreHole) {
             engine::Haptics::Play(engine::HapticPreset::Success);
             if (isPlayer() && ApplicationManager::isInitialized()) {
@@ -170,14 +177,28 @@ void Cornbag::EvaluateZone() {
                 datas.cornholeCount(datas.cornholeCount() + 1);  // marks the saved data changed
             }
             PlayLandingFx();
-            OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, value, position);
+            ReportScore(value, position);
         } else {
-            OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, value, position);
+            ReportScore(value, position);
             PlayLandingFx();
         }
         break;
     }
-    if (score == kScoreNone) OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, kScoreNone, position);
+    if (changed) return;
+    if (score == kScoreNone) {
+        ReportScore(kScoreNone, position);
+    } else if (scoreOfRest && stillInZone && ValueOf(score, position) != m_reportedValue) {
+        ReportScore(score, position);  // the same zone, but the rest there is worth another value
+    }
+}
+
+std::int32_t Cornbag::ValueOf(std::int32_t zone, glm::vec3 position) const {
+    return scoreOfRest ? scoreOfRest(zone, position) : zone;
+}
+
+void Cornbag::ReportScore(std::int32_t zone, glm::vec3 position) {
+    m_reportedValue = ValueOf(zone, position);
+    OnCornBagScoreAction.Invoke(playerIndex(), idCornbag, m_reportedValue, position);
 }
 
 void Cornbag::ReportLanding() {

@@ -24,6 +24,15 @@
 // seconds after its throw (it never slowed down inside a trigger and never
 // reached "Ground") reports it then, with the zone it lies in at that moment.
 //
+// What a resting bag reports: by default its zone value (the table below). A
+// level that scores otherwise sets `scoreOfRest` on the bags it creates (see
+// Level::m_bagScoring): the zone stays what the zone walk decides (`score`,
+// the hole's haptic and counter, the re-evaluation rules), and the value the
+// bag reports through OnCornBagScoreAction is scoreOfRest(zone, position).
+// With it set, a bag knocked but still in the same zone reports again when
+// its value there changed (a distance-scored bag moved on the board); the
+// floor still reports scoreOfRest(kScoreNone, position).
+//
 // Seams to presentation that other objects provide: the running level's bag
 // camera and the effects manager's landing effects are reached through the
 // static request events below (ThrowCameraAction, StopCameraAction,
@@ -31,6 +40,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <functional>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -78,6 +88,10 @@ class Cornbag : public engine::Component {
     static constexpr std::int32_t kScoreHole = 3;
     static constexpr std::int32_t kScoreZeroZone = 4;  // "Score0": 0 points, told apart from a miss
 
+    // The value a bag resting in `zone` (a zone value above) at `position`
+    // (world) reports. Empty: the zone value itself.
+    using RestScoring = std::function<std::int32_t(std::int32_t zone, glm::vec3 position)>;
+
     // ---- template and level fields, in declaration order ----
     engine::Ref<engine::Animator> m_animator;
     engine::Ref<engine::Rigidbody> m_rb;  // taken from the bag's object when the bag is created
@@ -95,6 +109,8 @@ class Cornbag : public engine::Component {
     std::int32_t score = 0;                                  // zone value of the resting bag
     // Seconds after the throw at which a bag that has reported no landing reports one.
     float m_landingTimeout = 8.0f;
+    // Set by the level that creates the bag when it scores otherwise than by zone.
+    RestScoring scoreOfRest;
 
     // ---- static events shared by every bag ----
     // A bag received its throw force.
@@ -165,11 +181,15 @@ class Cornbag : public engine::Component {
     // value differs from `score`; reports 0 when the bag is still in no zone.
     void EvaluateZone();
     void ReportLanding();
+    // Raises OnCornBagScoreAction with the value of a rest in `zone` here.
+    void ReportScore(std::int32_t zone, glm::vec3 position);
+    std::int32_t ValueOf(std::int32_t zone, glm::vec3 position) const;
     void OnLandingTimeout();
     void PlayLandingFx();
 
     engine::Ref<engine::Component> m_relay;
-    bool m_landingReported = false;  // OnCornbagLanded raised at least once for this bag
+    bool m_landingReported = false;    // OnCornbagLanded raised at least once for this bag
+    std::int32_t m_reportedValue = 0;  // the value of the last OnCornBagScoreAction
 };
 
 }  // namespace Vantor

@@ -21,9 +21,11 @@
 #include "match/BoardBuilder.h"
 #include "match/ClassicLevel.h"
 #include "match/Cornbag.h"
+#include "match/DistanceScoreLevel.h"
 #include "match/EnemyCornbagScript.h"
 #include "match/Environments.h"
 #include "match/FXManager.h"
+#include "match/MoneyBonusLevel.h"
 #include "match/PlayerCornbagScript.h"
 #include "services/KVAnalytics.h"
 
@@ -92,9 +94,24 @@ void AddMatchParts(ClassicLevel& match, const LevelSceneNodes& nodes, engine::Ga
     };
 }
 
-bool HasOpponent(LevelType type) {
-    return type == LevelType::ClassicLevel || type == LevelType::TournamentLevel ||
-           type == LevelType::DistanceScoreLevel;
+// The level component a template's kind runs as: matches against an opponent
+// (classic, tournament) the classic rules, the distance-scored match its own,
+// a money bonus course its own (on the three-holes board when the template
+// brings it), the base kind the one-player loop.
+Level* AddLevelComponent(const LevelTemplate& level, engine::GameObject& root) {
+    switch (level.m_levelType) {
+        case LevelType::ClassicLevel:
+        case LevelType::TournamentLevel:
+            return root.AddComponent<ClassicLevel>();
+        case LevelType::DistanceScoreLevel:
+            return root.AddComponent<DistanceScoreLevel>();
+        case LevelType::MoneyBonusLevel:
+            if (level.board == BoardKind::ThreeHoles) return root.AddComponent<MoneyBonusLevel3Holes>();
+            return root.AddComponent<MoneyBonusLevel>();
+        case LevelType::BaseLevel:
+            break;
+    }
+    return root.AddComponent<Level>();
 }
 
 }  // namespace
@@ -108,9 +125,7 @@ Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent
     engine::GameObject* fadeView =
         ViewCamera("FadeCamera", view, level.view.fieldOfView, kFadeCameraReleased, *root);
 
-    // Matches against an opponent run the classic rules; the other kinds the base loop.
-    ClassicLevel* match = HasOpponent(level.m_levelType) ? root->AddComponent<ClassicLevel>() : nullptr;
-    Level* created = match ? match : root->AddComponent<Level>();
+    Level* created = AddLevelComponent(level, *root);
     created->m_levelType = level.m_levelType;
     created->m_fogRange = level.m_fogRange;
     created->m_skyBoxMaterial = level.m_skyBoxMaterial;
@@ -122,7 +137,14 @@ Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent
     created->m_playerCornbagPrefab = [](engine::GameObject* spawn) {
         return BagTemplates::InstantiatePlayerCornbag(spawn);
     };
-    if (match) AddMatchParts(*match, nodes, *root);
+    if (auto* match = dynamic_cast<ClassicLevel*>(created)) AddMatchParts(*match, nodes, *root);
+    if (auto* distance = dynamic_cast<DistanceScoreLevel*>(created)) {
+        // The middle of the hole's opening, under the node the board is built in.
+        auto* center = engine::GameObject::Create("HoleCenter", nodes.boardMeshParent.Get());
+        center->transform().SetLocalPosition(BoardDimensions{}.holeTop());
+        distance->m_holeCenter = center;
+    }
+    if (auto* bonus = dynamic_cast<MoneyBonusLevel*>(created)) bonus->BuildCourse(level, *root);
     created->OnCreated();
     return created;
 }
@@ -196,7 +218,8 @@ engine::Coroutine Level::ReleaseFadeCamera() {
 template <typename Bag>
 void Level::ReplaceBags(std::vector<engine::Ref<Bag>>& all, std::deque<engine::Ref<Bag>>& queue,
                         const std::function<Bag*(engine::GameObject*)>& make, engine::GameObject* spawn,
-                        std::int32_t count, const UnlockableContentScriptable* fx) {
+                        std::int32_t count, const UnlockableContentScriptable* fx,
+                        const std::function<std::int32_t(std::int32_t, glm::vec3)>& scoring) {
     for (const auto& bag : all)
         if (Bag* script = bag.Get()) engine::Runtime::Current().Destroy(&script->gameObject());
     all.clear();
@@ -206,6 +229,7 @@ void Level::ReplaceBags(std::vector<engine::Ref<Bag>>& all, std::deque<engine::R
         Bag* bag = make(spawn);
         bag->idCornbag = i;
         bag->landingFx = fx;
+        bag->scoreOfRest = scoring;
         bag->gameObject().SetActive(false);
         queue.emplace_back(bag);
         all.emplace_back(bag);
@@ -215,18 +239,20 @@ void Level::ReplaceBags(std::vector<engine::Ref<Bag>>& all, std::deque<engine::R
 template void Level::ReplaceBags<PlayerCornbagScript>(std::vector<engine::Ref<PlayerCornbagScript>>&,
                                                       std::deque<engine::Ref<PlayerCornbagScript>>&,
                                                       const BagTemplate&, engine::GameObject*, std::int32_t,
-                                                      const UnlockableContentScriptable*);
+                                                      const UnlockableContentScriptable*,
+                                                      const Cornbag::RestScoring&);
 template void Level::ReplaceBags<EnemyCornbagScript>(std::vector<engine::Ref<EnemyCornbagScript>>&,
                                                      std::deque<engine::Ref<EnemyCornbagScript>>&,
                                                      const ClassicLevel::EnemyBagTemplate&,
                                                      engine::GameObject*, std::int32_t,
-                                                     const UnlockableContentScriptable*);
+                                                     const UnlockableContentScriptable*,
+                                                     const Cornbag::RestScoring&);
 
 void Level::InstantiatePlayerBags(std::int32_t bagsCount) {
     const GameManager* manager = GameManager::Instance();
-    ReplaceBags(m_playerCornbagArray, m_playerCornbagQueue, m_playerCornbagPrefab, spawnCornbagTFM.Get(),
-                bagsCount,
-                manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::FX) : nullptr);
+    ReplaceBags(
+        m_playerCornbagArray, m_playerCornbagQueue, m_playerCornbagPrefab, spawnCornbagTFM.Get(), bagsCount,
+        manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::FX) : nullptr, m_bagScoring);
 }
 
 void Level::InstantiatePlayerBoard() {

@@ -77,8 +77,13 @@ class Level : public engine::Component, public PlayableLevel {
     MatchScore matchScore;
 
     // Builds a level object from a template under `parent`: its world, its
-    // cameras (bag camera and fade camera as virtual cameras), the base level
-    // component with the template's values, then runs the creation hook.
+    // cameras (bag camera and fade camera as virtual cameras), the level
+    // component of the template's kind (ClassicLevel for a classic or
+    // tournament match, DistanceScoreLevel, MoneyBonusLevel or, with the
+    // three-holes board, MoneyBonusLevel3Holes, the base Level for BaseLevel)
+    // with the template's values and its kind's parts (the opponent's places,
+    // the hole's centre, the course's board and money), then runs the
+    // creation hook.
     static Level* Instantiate(const LevelTemplate& level, engine::GameObject* parent = nullptr);
 
     LevelType levelType() const override { return m_levelType; }
@@ -118,10 +123,12 @@ class Level : public engine::Component, public PlayableLevel {
     // Destroys the bags of `all`, then (with a template) creates `count` fresh
     // ones under `spawn`: numbered from 0, landing with `fx`, inactive until
     // their turn, queued in order.
+    // Each new bag reports its rests through `scoring` (Cornbag::scoreOfRest).
     template <typename Bag>
     static void ReplaceBags(std::vector<engine::Ref<Bag>>& all, std::deque<engine::Ref<Bag>>& queue,
                             const std::function<Bag*(engine::GameObject*)>& make, engine::GameObject* spawn,
-                            std::int32_t count, const UnlockableContentScriptable* fx);
+                            std::int32_t count, const UnlockableContentScriptable* fx,
+                            const std::function<std::int32_t(std::int32_t, glm::vec3)>& scoring);
     // Takes the next bag still alive off the front of `queue`; null when none is left.
     template <typename Bag>
     static Bag* PopNextBag(std::deque<engine::Ref<Bag>>& queue) {
@@ -137,13 +144,22 @@ class Level : public engine::Component, public PlayableLevel {
     // unless the opponent's total is strictly higher. Adds the player's total
     // to the saved total score, counts the win or the loss (and a tournament
     // match), tells the game manager (LevelWon / LevelFailed), and leaves the
-    // play state. Run once per attempt, just before OnMatchFinished.
-    void DeclareResult();
+    // play state. Run once per attempt, just before OnMatchFinished. The level
+    // reports its result, never the display; a level kind with other rules
+    // (the money bonus course, always won) overrides it.
+    virtual void DeclareResult();
     // Empties the score for a new attempt with the configured bag count.
     void ResetScore();
 
     void SetBlendTime(float seconds);
     void SetFadeCameraPriority(int priority);
+
+    // How the bags this level creates (the player's and, in a match, the
+    // opponent's) value their rests: empty for the zone values; set by a
+    // level kind that scores otherwise before it creates any bag (the
+    // distance-scored level, in its creation hook). Handed to each bag as
+    // Cornbag::scoreOfRest.
+    std::function<std::int32_t(std::int32_t zone, glm::vec3 position)> m_bagScoring;
     engine::Coroutine WaitThenEndMatch(float timeToWait);
     engine::Coroutine ReleaseFadeCamera();
 

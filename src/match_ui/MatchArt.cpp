@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureStore.h"
@@ -39,7 +41,62 @@ engine::Image RenderRing(float inner) {
     return image;
 }
 
+constexpr int kCoinPicture = 128;
+
+// A coin seen from the front: the rim colour outside, the face inside, a
+// lighter inner ring, a soft highlight at the top left, anti-aliased edges.
+engine::Image RenderCoin() {
+    engine::Image image;
+    image.width = image.height = kCoinPicture;
+    image.rgba.assign(static_cast<std::size_t>(kCoinPicture * kCoinPicture * 4), 0);
+    const glm::vec4 rim = Palette::CoinRim, face = Palette::Coin;
+    const glm::vec4 ring = glm::mix(face, glm::vec4(1.0f), 0.4f);
+    const float r = static_cast<float>(kCoinPicture) * 0.5f;
+    for (int row = 0; row < kCoinPicture; ++row)
+        for (int col = 0; col < kCoinPicture; ++col) {
+            const float dx = static_cast<float>(col) + 0.5f - r;
+            const float dy = static_cast<float>(row) + 0.5f - r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            glm::vec4 c = d < r * 0.6f ? face : (d < r * 0.7f ? ring : (d < r * 0.8f ? face : rim));
+            // Rows run downwards: the highlight sits up and to the left.
+            const float shine = std::clamp(
+                1.0f - std::sqrt((dx + r * 0.3f) * (dx + r * 0.3f) + (dy + r * 0.3f) * (dy + r * 0.3f)) /
+                           (r * 0.45f),
+                0.0f, 1.0f);
+            if (d < r * 0.6f) c = glm::mix(c, glm::vec4(1.0f), 0.35f * shine);
+            c.a = std::clamp(r - d, 0.0f, 1.0f);
+            std::uint8_t* px = &image.rgba[static_cast<std::size_t>((row * kCoinPicture + col) * 4)];
+            for (int k = 0; k < 4; ++k) px[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+        }
+    return image;
+}
+
 }  // namespace
+
+engine::Sprite CoinSprite() {
+    return CachedSprite("match-coin", RenderCoin);
+}
+
+engine::UIImage* Coin(engine::GameObject& object) {
+    auto* image = object.AddComponent<engine::UIImage>();
+    image->SetSprite(CoinSprite());
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+void Bag(engine::GameObject& object, const glm::vec4& color) {
+    const glm::vec2 size = engine::RectTransform::Of(object).sizeDelta();
+    const float side = std::min(size.x, size.y);
+    Rounded(object, side * 0.24f, color)->SetRaycastTarget(false);
+    // The seam: a light band a little inside the edge, the cloth again inside it.
+    engine::RectTransform& seam = Fill(&object, "Seam");
+    seam.SetSizeDelta(glm::vec2(-side * 0.2f));
+    Rounded(seam.gameObject(), side * 0.16f, glm::mix(color, glm::vec4(1.0f), 0.6f))->SetRaycastTarget(false);
+    engine::RectTransform& cloth = Fill(&seam.gameObject(), "Cloth");
+    cloth.SetSizeDelta(glm::vec2(-side * 0.12f));
+    Rounded(cloth.gameObject(), side * 0.11f, color)->SetRaycastTarget(false);
+}
 
 engine::Sprite CachedSprite(const std::string& key, const std::function<engine::Image()>& draw) {
     static std::map<std::pair<const engine::TextureStore*, std::string>, engine::Sprite> cache;

@@ -1,8 +1,8 @@
 #pragma once
 // Drawing helpers shared by the match screens: the kit's palette under short
 // names, rectangles laid out on the canvas, labels, rounded panels, rings and
-// discs, and the two pictures drawn from primitives (a character's face for the turn banner
-// and the hand of the swipe hint). Main thread only.
+// discs, a coin and a bag, and the two pictures drawn from primitives (a
+// character's face for the turn banner and the hand of the swipe hint). Main thread only.
 #include <functional>
 #include <string>
 
@@ -63,6 +63,13 @@ engine::Sprite CachedSprite(const std::string& key, const std::function<engine::
 
 // A white ring (the band between `inner` and 1 of the radius) filling `object`'s rectangle, tinted `color`.
 engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& color);
+
+// The coin picture (rim, face, lighter inner ring) and an image of it filling `object`'s rectangle.
+engine::Sprite CoinSprite();
+engine::UIImage* Coin(engine::GameObject& object);
+// A cornhole bag seen from above, filling `object`'s rectangle: a rounded
+// square of `color` with a light seam inside its edge.
+void Bag(engine::GameObject& object, const glm::vec4& color);
 
 // A friendly face inside `parent`'s rectangle: a head disc (the returned image,
 // whose colour is the character's), two eyes and a smile.

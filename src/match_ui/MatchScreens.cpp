@@ -8,14 +8,19 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/UiTracks.h"
 #include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/UIParticleRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "match_ui/BannerAnimator.h"
+#include "match_ui/BannerUI.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/MatchArt.h"
+#include "match_ui/MoneyBonusPanel.h"
 #include "match_ui/PerfectBanner.h"
 #include "match_ui/PlayerInfo.h"
 #include "match_ui/ScoreFeedback.h"
@@ -28,6 +33,9 @@ namespace {
 namespace Kit = Vantor::UI::Kit;
 
 constexpr float kHandSize = 260.0f;
+// The dark translucent pills the counters sit on over the 3D scene (as the money bar's).
+constexpr glm::vec4 kPill{0.07f, 0.10f, 0.17f, 0.62f};
+constexpr glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.45f};
 
 // The hand slides up from the bottom of the screen, fading in and out, over and over.
 std::shared_ptr<const engine::AnimatorController> HintController() {
@@ -58,6 +66,37 @@ engine::GameObject* BuildSwipeHint(engine::GameObject* parent) {
     hint->AddComponent<engine::Animator>(HintController());
     hint->SetActive(false);
     return hint;
+}
+
+// Coins thrown out of a point of the canvas: not playing until asked, drawn in canvas units.
+engine::ParticleSystem* CoinBurst(engine::GameObject* parent, const char* name, int coins, float speed) {
+    engine::RectTransform& rect = Art::Rect(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+    auto* ps = rect.gameObject().AddComponent<engine::ParticleSystem>();
+    rect.gameObject().AddComponent<engine::UIParticleRenderer>();
+    ps->main.looping = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.8f;
+    ps->main.startLifetime = {0.6f, 1.0f};
+    ps->main.startSpeed = {speed * 0.5f, speed};
+    ps->main.startSize = {40.0f, 60.0f};
+    ps->main.startRotation = {-0.5f, 0.5f};
+    ps->main.gravity = {0.0f, -2200.0f, 0.0f};
+    ps->main.simulationSpace = engine::ParticleSystem::SimulationSpace::Local;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, coins}};
+    ps->shape.type = engine::ParticleSystem::ShapeType::Cone;
+    ps->shape.angle = 0.7f;
+    ps->shape.radius = 40.0f;
+    ps->renderer.texture = Art::CoinSprite().texture;
+    return ps;
+}
+
+// A dark pill of `size` at the top of `parent`, centred `y` below its top edge.
+engine::RectTransform& TopPill(engine::GameObject* parent, const char* name, float y, glm::vec2 size) {
+    engine::RectTransform& rect = Art::Rect(parent, name, {0.5f, 1.0f}, {0.0f, y}, size);
+    rect.SetPivot({0.5f, 0.5f});
+    Art::Rounded(rect.gameObject(), size.y * 0.5f, kPill)->SetRaycastTarget(false);
+    return rect;
 }
 
 }  // namespace
@@ -107,6 +146,107 @@ GamePanel* BuildGamePanel(engine::GameObject* parent) {
     panel->m_levelText = level;
 
     panelObject->SetActive(true);
+    return panel;
+}
+
+MoneyBonusPanel* BuildMoneyBonusPanel(engine::GameObject* parent) {
+    engine::RectTransform& root = Art::Fill(parent, "MoneyBonusPanel");
+    engine::GameObject* panelObject = &root.gameObject();
+    panelObject->SetActive(false);
+
+    // The veil behind the result: clear during the course, it lets every touch through.
+    auto* veil = Art::Fill(panelObject, "Veil").gameObject().AddComponent<engine::UIImage>();
+    veil->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    veil->SetRaycastTarget(false);
+    engine::GameObject* feedbacks = &Art::Fill(panelObject, "MoneyFeedbacks").gameObject();
+
+    engine::GameObject* safe = Kit::MakeStretched(panelObject, "SafeArea",
+                                                  {Kit::Layout::MarginSide, Kit::Layout::MarginBottom,
+                                                   Kit::Layout::MarginSide, Kit::Layout::MarginTop});
+
+    // The top block: the money counter, a coin and the total (with its flashing copy).
+    engine::RectTransform& top =
+        Art::Rect(safe, "TopContainer", {0.5f, 1.0f}, {0.0f, 0.0f}, {640.0f, 180.0f});
+    top.SetPivot({0.5f, 0.5f});
+    engine::RectTransform& counter = TopPill(&top.gameObject(), "MoneyCounter", -90.0f, {640.0f, 180.0f});
+    engine::GameObject* counterObject = &counter.gameObject();
+    engine::RectTransform& coin =
+        Art::Rect(counterObject, "Coin", {0.0f, 0.5f}, {14.0f, 0.0f}, {152.0f, 152.0f});
+    Art::Coin(coin.gameObject());
+    engine::ParticleSystem* moneyBurst = CoinBurst(&coin.gameObject(), "MoneyParticles", 10, 900.0f);
+    moneyBurst->main.startSize = {28.0f, 44.0f};
+    engine::RectTransform& amountRect =
+        Art::Rect(counterObject, "Amount", {1.0f, 0.5f}, {-44.0f, 0.0f}, {420.0f, 150.0f});
+    amountRect.SetPivot({1.0f, 0.5f});
+    auto* money = Art::Label(amountRect.gameObject(), "0", Art::kTitleFont, 120.0f, Art::Palette::Coin,
+                             engine::TextAnchor::MiddleRight);
+    money->SetBestFit(true, 60.0f);
+    money->SetShadow(kTextShadow, {0.0f, -6.0f});
+    engine::RectTransform& flashRect = Art::Fill(&amountRect.gameObject(), "Flash");
+    auto* flash = Art::Label(flashRect.gameObject(), "0", Art::kTitleFont, 120.0f, {1.0f, 1.0f, 1.0f, 0.0f},
+                             engine::TextAnchor::MiddleRight);
+    flash->SetBestFit(true, 60.0f);
+
+    // The bags left, under the money.
+    engine::RectTransform& bags = TopPill(safe, "BagCount", -320.0f, {300.0f, 130.0f});
+    auto* bagGroup = bags.gameObject().AddComponent<engine::CanvasGroup>();
+    engine::RectTransform& bagIcon =
+        Art::Rect(&bags.gameObject(), "Bag", {0.0f, 0.5f}, {20.0f, 0.0f}, {96.0f, 96.0f});
+    Art::Bag(bagIcon.gameObject(), Art::kPlayerBlue);
+    engine::RectTransform& bagTextRect =
+        Art::Rect(&bags.gameObject(), "Count", {1.0f, 0.5f}, {-36.0f, 0.0f}, {150.0f, 110.0f});
+    bagTextRect.SetPivot({1.0f, 0.5f});
+    auto* bagText = Art::Label(bagTextRect.gameObject(), "x4", Art::kTitleFont, 84.0f, Art::kWhite,
+                               engine::TextAnchor::MiddleRight);
+    bagText->SetShadow(kTextShadow, {0.0f, -5.0f});
+
+    // The bottom block: the result's caption and the collect button, out of view
+    // until the end (low enough that its hidden place is under the screen).
+    engine::RectTransform& bottom =
+        Art::Rect(safe, "BottomContainer", {0.5f, 0.0f}, {0.0f, 0.0f}, {1122.0f, 880.0f});
+    engine::GameObject* bottomObject = &bottom.gameObject();
+    engine::Text* caption = Kit::MakeText(bottomObject, "Caption", "BONUS COMPLETE!", Kit::TextStyle::Title,
+                                          Kit::Anchor::Top, {0.0f, -30.0f}, {1122.0f, 140.0f}, Art::kWhite);
+    caption->SetWordWrap(false);
+    caption->SetShadow(kTextShadow, {0.0f, -8.0f});
+    engine::Text* hint = Kit::MakeText(bottomObject, "Hint", "YOUR MONEY x3", Kit::TextStyle::Label,
+                                       Kit::Anchor::Top, {0.0f, -180.0f}, {1122.0f, 80.0f}, Art::kGold);
+    hint->SetFont(Kit::Font::Black);
+    hint->SetWordWrap(false);
+    hint->SetShadow(kTextShadow, {0.0f, -5.0f});
+    engine::GameObject* buttons =
+        Kit::MakeRect(bottomObject, "Buttons", Kit::Anchor::Bottom, {0.0f, 350.0f}, {960.0f, 240.0f});
+    auto* buttonsGroup = buttons->AddComponent<engine::CanvasGroup>();
+    Kit::ButtonStyle collectStyle = Kit::ButtonStyle::Main();
+    collectStyle.fontSize = 110.0f;  // the amount: the one thing to read
+    Vantor::UI::PushButton* collect = Kit::MakeButton(buttons, ButtonNames::kBonusCollect, "0",
+                                                      Kit::Anchor::Bottom, {0.0f, 0.0f}, collectStyle);
+    collect->SetIcon(Art::CoinSprite());
+    engine::ParticleSystem* collectBurst = CoinBurst(&collect->gameObject(), "CoinBurst", 14, 1500.0f);
+    collectBurst->main.duration = 0.8f;
+    collectBurst->emission.rateOverTime = 40.0f;
+    collectBurst->shape.radius = 120.0f;
+
+    engine::GameObject* banners = &Art::Fill(panelObject, "Banners").gameObject();
+
+    auto* panel = panelObject->AddComponent<MoneyBonusPanel>();
+    panel->m_moneyText = money;
+    panel->m_moneyTextFx = flash;
+    panel->m_moneyPS = moneyBurst;
+    panel->m_moneyContainer = &counter;
+    panel->m_bagCountCanvasGr = bagGroup;
+    panel->m_bagCountText = bagText;
+    panel->m_modalImg = veil;
+    panel->m_topContainer = &top;
+    panel->m_bottomContainer = &bottom;
+    panel->m_btnContainerCanvasGr = buttonsGroup;
+    panel->m_VIPCollectBtn = collect;
+    panel->m_collectPSs = {{}, {}, collectBurst};
+    panel->m_banner = BannerUI::CreateAuthored(banners);
+    panel->m_scoreFeedbackPrefab = [](engine::GameObject* layer) {
+        return ScoreFeedback::CreateAuthoredMoney(layer);
+    };
+    panel->m_scoreFeedbackParent = feedbacks;
     return panel;
 }
 

@@ -15,34 +15,58 @@ namespace Vantor::Scene::MainScene::UI {
 namespace {
 
 constexpr glm::vec2 kPillSize{300.0f, 150.0f};
+// The money label is drawn large: it shows at 0.3 or 0.5 of its size.
+constexpr glm::vec2 kMoneyPillSize{880.0f, 400.0f};
 
-engine::GameObject* Pill(engine::GameObject* parent, const char* name, const glm::vec4& color) {
-    engine::RectTransform& rect = Art::Rect(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f}, kPillSize);
-    Art::Rounded(rect.gameObject(), kPillSize.y * 0.5f, color, true);
+engine::GameObject* Pill(engine::GameObject* parent, const char* name, const glm::vec4& color,
+                         glm::vec2 size = kPillSize) {
+    engine::RectTransform& rect = Art::Rect(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    Art::Rounded(rect.gameObject(), size.y * 0.5f, color, true);
     return &rect.gameObject();
 }
 
-engine::Text* PillText(engine::GameObject* pill, const std::string& text, const glm::vec4& color) {
+engine::Text* PillText(engine::GameObject* pill, const std::string& text, const glm::vec4& color,
+                       float size = 100.0f) {
     engine::RectTransform& rect = Art::Fill(pill, "Text");
-    auto* label = Art::Label(rect.gameObject(), text, Art::kTitleFont, 100.0f, color);
-    label->SetBestFit(true, 40.0f);
+    auto* label = Art::Label(rect.gameObject(), text, Art::kTitleFont, size, color);
+    label->SetBestFit(true, size * 0.4f);
     return label;
 }
 
-}  // namespace
+// A gold pill with a coin at its left and the amount beside it.
+engine::GameObject* MoneyPill(engine::GameObject* parent, engine::Text*& amount) {
+    engine::GameObject* pill = Pill(parent, "PlayerScored", Art::kGold, kMoneyPillSize);
+    const float coin = kMoneyPillSize.y * 0.72f;
+    Art::Coin(
+        Art::Rect(pill, "Coin", {0.0f, 0.5f}, {kMoneyPillSize.y * 0.16f, 0.0f}, {coin, coin}).gameObject());
+    engine::RectTransform& rect =
+        Art::Rect(pill, "Text", {1.0f, 0.5f}, {-kMoneyPillSize.y * 0.2f, 0.0f},
+                  {kMoneyPillSize.x - coin - kMoneyPillSize.y * 0.5f, kMoneyPillSize.y});
+    amount = Art::Label(rect.gameObject(), "+1", Art::kTitleFont, 300.0f, Art::kWhite);
+    amount->SetBestFit(true, 120.0f);
+    amount->SetOutline(Art::kGoldShadow, 14.0f);
+    return pill;
+}
 
-ScoreFeedback* ScoreFeedback::CreateAuthored(engine::GameObject* parent) {
-    engine::RectTransform& root = Art::Rect(parent, "ScoreFeedback", {0.0f, 0.0f}, {0.0f, 0.0f}, kPillSize);
+ScoreFeedback* Build(engine::GameObject* parent, bool money) {
+    const glm::vec2 size = money ? kMoneyPillSize : kPillSize;
+    engine::RectTransform& root = Art::Rect(parent, "ScoreFeedback", {0.0f, 0.0f}, {0.0f, 0.0f}, size);
     root.SetPivot({0.5f, 0.5f});
     engine::GameObject* object = &root.gameObject();
-    engine::RectTransform& container = Art::Rect(object, "Container", {0.5f, 0.5f}, {0.0f, 0.0f}, kPillSize);
+    engine::RectTransform& container = Art::Rect(object, "Container", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     auto* group = container.gameObject().AddComponent<engine::CanvasGroup>();
 
-    engine::GameObject* player = Pill(&container.gameObject(), "PlayerScored", Art::kPlayerBlue);
+    engine::Text* playerText = nullptr;
+    engine::GameObject* player = nullptr;
+    if (money) {
+        player = MoneyPill(&container.gameObject(), playerText);
+    } else {
+        player = Pill(&container.gameObject(), "PlayerScored", Art::kPlayerBlue);
+        playerText = PillText(player, "+1", Art::kWhite);
+    }
     engine::GameObject* opponent = Pill(&container.gameObject(), "OpponentScored", Art::kOpponentRed);
     engine::GameObject* miss = Pill(&container.gameObject(), "NoZone", Art::kMuted);
     engine::GameObject* zero = Pill(&container.gameObject(), "ZeroZone", Art::kPanel);
-    auto* playerText = PillText(player, "+1", Art::kWhite);
     auto* opponentText = PillText(opponent, "+1", Art::kWhite);
     PillText(miss, "MISS", Art::kWhite);
     PillText(zero, "+0", Art::kInk);
@@ -56,6 +80,16 @@ ScoreFeedback* ScoreFeedback::CreateAuthored(engine::GameObject* parent) {
     feedback->m_yCurve = engine::AnimationCurve::FromPoints({{0.0f, 0.0f}, {0.35f, 0.75f}, {1.0f, 1.0f}},
                                                             engine::AnimationCurve::Interpolation::Smooth);
     return feedback;
+}
+
+}  // namespace
+
+ScoreFeedback* ScoreFeedback::CreateAuthored(engine::GameObject* parent) {
+    return Build(parent, false);
+}
+
+ScoreFeedback* ScoreFeedback::CreateAuthoredMoney(engine::GameObject* parent) {
+    return Build(parent, true);
 }
 
 void ScoreFeedback::ShowOnly(std::size_t type) {

@@ -2,7 +2,8 @@
 // The floating score of one resting bag: placed by the match display where the
 // bag shows on the screen, it pops up, rises by m_yMove along m_yCurve, fades
 // after 1.5 s and destroys itself. One look per kind: the player's points
-// (blue), the opponent's (red), a miss, and the zero-point zone.
+// (blue), the opponent's (red), a miss, and the zero-point zone; and the
+// money won on a bonus course.
 #include <array>
 #include <cstdint>
 
@@ -34,6 +35,10 @@ class ScoreFeedback : public engine::Component {
     // A label under `parent` (a layer stretched over the canvas), placed at the
     // bottom-left corner: the caller moves it to its canvas point.
     static ScoreFeedback* CreateAuthored(engine::GameObject* parent);
+    // The label of the money bonus display: the same parts, the player's look a
+    // large gold pill with a coin, drawn to be read at the 0.3 and 0.5 scales of
+    // ShowBonusMoneyFeedback.
+    static ScoreFeedback* CreateAuthoredMoney(engine::GameObject* parent);
 
     void ShowScoreFeedback(std::int32_t score, std::int32_t playerId);
     void ShowBonusMoneyFeedback(std::int32_t score);

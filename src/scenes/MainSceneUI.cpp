@@ -11,6 +11,7 @@
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/MatchScreens.h"
+#include "match_ui/MoneyBonusPanel.h"
 #include "scenes/MainSceneUIManager.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/LosePopup.h"
@@ -53,6 +54,13 @@ void LinkMatchDisplay(GamePanel& panel, MainSceneUIManager& ui) {
     };
 }
 
+void LinkMoneyBonusPanel(MoneyBonusPanel& panel, MainSceneUIManager& ui) {
+    engine::Ref<MainSceneUIManager> manager(&ui);
+    panel.returnToMainPanel = [manager] {
+        if (MainSceneUIManager* screens = manager.Get()) ReturnToMainPanel(*screens);
+    };
+}
+
 MainSceneUIManager* BuildMainSceneUI() {
     auto* root = engine::GameObject::Create("UICanvas");
     root->AddComponent<engine::Canvas>()->SetSortOrder(kMainCanvasSortOrder);
@@ -61,6 +69,7 @@ MainSceneUIManager* BuildMainSceneUI() {
     // Panels first, popups over them, the top canvases over both, the wait overlay last.
     MainPanel* mainPanel = BuildMainPanel(root);
     GamePanel* gamePanel = BuildGamePanel(root);
+    MoneyBonusPanel* bonusPanel = BuildMoneyBonusPanel(root);
     LeaveGamePopup* leaveGame = BuildLeaveGamePopup(root);
     WinPopup* win = BuildWinPopup(root);
     LosePopup* lose = BuildLosePopup(root);
@@ -71,12 +80,13 @@ MainSceneUIManager* BuildMainSceneUI() {
     Vantor::UI::ProcessingPopup* processing = Vantor::UI::BuildProcessingPopup(root);
 
     Vantor::UI::AUIManager::Screens screens;
-    screens.panels = {mainPanel, gamePanel};
+    screens.panels = {mainPanel, gamePanel, bonusPanel};
     screens.popups = {leaveGame, win, lose, rating, information};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));
     LinkMatchDisplay(*gamePanel, *manager);
+    LinkMoneyBonusPanel(*bonusPanel, *manager);
 
     root->AddComponent<MainSceneBackAction>();
     return manager;

@@ -13,6 +13,7 @@ namespace Vantor::Scene::MainScene::UI {
 
 class GamePanel;
 class MainSceneUIManager;
+class MoneyBonusPanel;
 
 // Routes the platform back action to the UI manager on the same object.
 class MainSceneBackAction : public engine::Component {
@@ -27,6 +28,10 @@ inline constexpr int kMainCanvasSortOrder = 100;
 // Gives the match display its links to the screens it may not know: the win
 // and lose popups it opens with the result, and the menu's player card.
 void LinkMatchDisplay(GamePanel& panel, MainSceneUIManager& ui);
+
+// Gives the money bonus display its way back to the menu it may not know: the
+// path the result popups take (open the main panel, Init, root, uncover).
+void LinkMoneyBonusPanel(MoneyBonusPanel& panel, MainSceneUIManager& ui);
 
 // Builds the canvas object "UICanvas" as a root of the active scene and
 // returns its UI manager.

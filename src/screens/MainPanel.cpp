@@ -15,6 +15,7 @@
 #include "engine/ui/UIImage.h"
 #include "flow/GameManager.h"
 #include "match_ui/GamePanel.h"
+#include "match_ui/MoneyBonusPanel.h"
 #include "match_ui/PlayerSumupDisplay.h"
 #include "match_ui/SearchingCanvas.h"
 #include "screens/MainSceneManager.h"
@@ -215,16 +216,12 @@ engine::Coroutine MainPanel::UnlockTournamentCR() {
 
 engine::Coroutine MainPanel::StartMoneyBonusLevelCR() {
     co_await engine::NextFrame();
-    // The bonus level starts without the start button. Its own display comes
-    // with the bonus levels; until then it plays under the match display.
-    engine::Log::Warning(
-        "MainPanel - MoneyBonusPanel is not available yet: the bonus level plays under the "
-        "match display");
-    auto* ui = UIManager();
-    if (ui) ui->HideTopCanvas<MoneyTopCanvas>();
+    // A bonus course starts on its own, under its own display: no opponent, no start button.
+    if (auto* ui = UIManager()) {
+        ui->HideTopCanvas<MoneyTopCanvas>();
+        ui->OpenPanel<MoneyBonusPanel>();
+    }
     if (GameManager* gameManager = GameManager::Instance()) gameManager->StartLoadedLevel();
-    if (ui)
-        if (auto* hud = ui->OpenPanel<GamePanel>()) hud->ShowHUD();
 }
 
 void MainPanel::OnEnemyFound(SearchingCanvas* canvas) {

@@ -3,7 +3,9 @@
 // menu opens it and calls Init, which loads the next level behind it: the
 // level's opponent search runs over the scene, and the start button works
 // only once the opponent has been revealed (OnEnemyFound). Start opens the
-// match display and starts the loaded level.
+// match display and starts the loaded level. A money bonus course has no
+// opponent and no start: one frame after Init the menu hides the money bar,
+// opens the bonus display (MoneyBonusPanel) and starts the course.
 //
 // The panel shows the logo, the player card (name, rank, flag), the level
 // label, the start button with its tap prompt, the money bar, and the round

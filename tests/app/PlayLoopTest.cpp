@@ -2,8 +2,12 @@
 // driver taps start, swipes every player bag through the input path and taps
 // collect or no-thanks, three times. The screens visited follow the menu →
 // match → result → menu order, and the saved file agrees with the results.
+// A money bonus course starts without a tap, is played to its end and
+// collected on the bonus display, and counts as a bonus; a collect button
+// that never becomes tappable fails the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -13,16 +17,24 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "base/ButtonNames.h"
 #include "core/ApplicationManager.h"
 #include "data/SaveFile.h"
 #include "data/SavedDatas.h"
 #include "engine/core/GameObject.h"
+#include "match/CollectibleMoney.h"
+#include "match/Cornbag.h"
+#include "match/CornholeMoney.h"
+#include "match_ui/MoneyBonusPanel.h"
 #include "scenes/MainSceneUIManager.h"
+#include "screens/MainPanel.h"
 #include "screens/MainSceneManager.h"
+#include "support/BonusCourse.h"
 #include "support/GameHarness.h"
 #include "support/TestFolders.h"
 #include "ui/AUIManager.h"
 #include "ui/AUIPopup.h"
+#include "ui/PushButton.h"
 
 namespace {
 
@@ -112,5 +124,129 @@ TEST(PlayLoop, ThreeMatchesThroughTheScreensAgreeWithTheSavedFile) {
     EXPECT_EQ(saved.softCurrency, summary.softCurrency);
     EXPECT_EQ(saved.throwCount, 12u) << "four bags a match, each thrown by a swipe";
 }
+
+// ---- a money bonus course ----
+
+struct BonusCase {
+    const char* name;
+    bool collectRenamed;  // the bonus display's collect button cannot be found
+};
+
+class PlayLoopBonus : public ::testing::TestWithParam<BonusCase> {};
+
+// A bonus course, then a match: the menu starts the course itself, the
+// swiper throws its bags, the bonus display's collect pays three times the
+// money in whole coins, and the next match is a classic one again.
+TEST_P(PlayLoopBonus, ACourseThenAMatch) {
+    const BonusCase& c = GetParam();
+    testsupport::ScratchFolder folder;
+    coretest::GameHarness game{folder.path()};
+    ScreenLog screens;
+    game.Boot();
+    auto* scene =
+        dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    ASSERT_NE(scene, nullptr);
+    Vantor::UI::AUIManager* ui = scene->UI();
+    ASSERT_NE(ui, nullptr);
+    screens.Poll(*ui);
+    using Vantor::Scene::MainScene::UI::MainPanel;
+    using Vantor::Scene::MainScene::UI::MoneyBonusPanel;
+    auto* bonusPanel = ui->GetPanel<MoneyBonusPanel>();
+    ASSERT_NE(bonusPanel, nullptr);
+    if (c.collectRenamed) bonusPanel->m_VIPCollectBtn->gameObject().SetName("SomeOtherButton");
+
+    // What the course pays, and the bags of the course that have landed.
+    float money = 0.0f;
+    std::vector<engine::ObjectId> landed;
+    bool courseEnded = false;
+    const engine::Subscription coins =
+        Vantor::CollectibleMoney::OnMoneyEarned.Subscribe([&](float value, glm::vec3) { money += value; });
+    const engine::Subscription holes =
+        Vantor::CornholeMoney::OnMoneyEarned.Subscribe([&](float value, glm::vec3) { money += value; });
+    const engine::Subscription landings =
+        Vantor::Cornbag::OnCornbagLanded.Subscribe([&](Vantor::Cornbag* bag, bool isPlayer, float) {
+            const Vantor::Level* level = Vantor::GameManager::Instance()->CurrentLevel();
+            if (!bag || !isPlayer || !level || level->levelType() != Vantor::LevelType::MoneyBonusLevel)
+                return;
+            if (std::find(landed.begin(), landed.end(), bag->instanceId()) == landed.end())
+                landed.push_back(bag->instanceId());
+        });
+
+    // Back on the menu with the bonus course next.
+    const std::int32_t course = bonustest::PushBonusCourse(1);
+    ui->OpenPanel<MainPanel>();
+    ui->SetCurrentPanelAsRoot();
+    ui->GetPanel<MainPanel>()->Init();
+    const std::uint64_t before = ApplicationManager::datas().softCurrency();
+
+    engine::GameObject* object = engine::GameObject::Create("Autoplay");
+    object->SetActive(false);
+    auto* driver = object->AddComponent<AutoplayDriver>();
+    std::ostringstream out, err;
+    driver->options.matches = 2;
+    driver->options.buttonTimeout = 5.0;
+    driver->out = &out;
+    driver->err = &err;
+    object->SetActive(true);
+    const auto bags = static_cast<std::size_t>(ApplicationManager::config().game.throwCount());
+    for (int frame = 0; frame < 60 * 900 && !driver->done(); ++frame) {
+        game.Frames(1);
+        screens.Poll(*ui);
+        if (!courseEnded && landed.size() >= bags)
+            courseEnded = bonustest::EndCourseUnlessItEndsItself({2.5f, 5.0f});
+    }
+    ASSERT_TRUE(driver->done());
+    EXPECT_TRUE(courseEnded) << "every bag of the course landed";
+
+    if (c.collectRenamed) {
+        EXPECT_TRUE(driver->failed());
+        EXPECT_EQ(driver->exitCode(), 1);
+        EXPECT_NE(driver->error().find(std::string("\"") + Vantor::ButtonNames::kBonusCollect + "\""),
+                  std::string::npos)
+            << driver->error();
+        EXPECT_EQ(driver->summary().matches, 0);
+        EXPECT_EQ(ApplicationManager::datas().softCurrency(), before) << "nothing collected";
+        return;
+    }
+    ASSERT_FALSE(driver->failed()) << driver->error();
+    const Vantor::App::AutoplaySummary& summary = driver->summary();
+    EXPECT_EQ(summary.matches, 2);
+    EXPECT_EQ(summary.bonus, 1);
+    EXPECT_EQ(summary.won + summary.lost, 1);
+
+    const std::uint64_t paid = MoneyBonusPanel::Payout(money);
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    const std::string head = "match 1: level " + std::to_string(course) + " \"Bonus\", difficulty -, player ";
+    EXPECT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
+    const std::string tail =
+        ", bonus, money " + MoneyBonusPanel::MoneyText(money) + ", coins " + std::to_string(before + paid);
+    ASSERT_GE(lines[0].size(), tail.size());
+    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail) << lines[0];
+    const bool won = lines[1].find(", won, coins ") != std::string::npos;
+    EXPECT_TRUE(won || lines[1].find(", lost, coins ") != std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].rfind("match 2: level " + std::to_string(course + 1) + " \"", 0), 0u) << lines[1];
+
+    // Menu, the bonus display, menu, then the match and its result, menu.
+    const std::vector<std::string> expected{
+        "MainPanel", "MoneyBonusPanel", "MainPanel", "GamePanel", won ? "WinPopup" : "LosePopup",
+        "MainPanel"};
+    EXPECT_EQ(screens.visits, expected) << out.str();
+
+    const std::uint64_t winReward =
+        3u * static_cast<std::uint64_t>(ApplicationManager::config().game.softCurrencyGain);
+    EXPECT_EQ(summary.softCurrency, before + paid + (won ? winReward : 0u));
+    EXPECT_EQ(summary.softCurrency, ApplicationManager::datas().softCurrency());
+    game.Seconds(2.0);
+    const Vantor::SavedDatas saved = ReadSaveFile(game.savePath());
+    EXPECT_EQ(saved.softCurrency, summary.softCurrency);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collect, PlayLoopBonus,
+                         ::testing::Values(BonusCase{"Collected", false},
+                                           BonusCase{"CollectNeverTappable", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -99,6 +99,19 @@ TEST(ContentCheck, EachBrokenContentIsReportedAndRepaired) {
              return c.config.game.DifficultyDatasArray[0].throwChance ==
                     std::vector<std::int32_t>{25, 25, 25, 25};
          }},
+        {"a distance without a score", [](Content& c) { c.config.game.scoreDistanceArray.push_back(2.0f); },
+         "both cut to",
+         [](const Content& c) {
+             const auto& game = c.config.game;
+             return game.scoreDistanceArray.size() == game.scoreArray.size() &&
+                    game.scoreDistanceArray.back() != 2.0f;
+         }},
+        {"scores without distances", [](Content& c) { c.config.game.scoreDistanceArray.resize(2); },
+         "both cut to 2",
+         [](const Content& c) {
+             return c.config.game.scoreArray == std::vector<std::int32_t>{10, 5} &&
+                    c.config.game.scoreDistanceArray.size() == 2;
+         }},
         {"one character", [](Content& c) { c.assets->unlockableCharacterScriptableArray.resize(1); },
          "2 characters",
          [](const Content& c) { return c.assets->unlockableCharacterScriptableArray.size() == 2; }},

@@ -173,5 +173,37 @@ TEST_F(GameConfigLoadTest, DifficultyRowsAreRepairedToEightValidRows) {
     }
 }
 
+TEST_F(GameConfigLoadTest, DistanceScoresGoIndexForIndexAndTheLongerArrayIsCut) {
+    using Floats = std::vector<float>;
+    using Ints = std::vector<std::int32_t>;
+    const GameConfig defaults;
+    const struct {
+        const char* name;
+        const char* fields;  // inside "game"
+        Floats distances;
+        Ints scores;
+        bool repaired;
+    } cases[] = {
+        {"absent: the defaults", "", defaults.game.scoreDistanceArray, defaults.game.scoreArray, false},
+        {"equal lengths kept", R"("scoreDistanceArray": [0.1, 0.4], "scoreArray": [7, 2])",
+         Floats{0.1f, 0.4f}, Ints{7, 2}, false},
+        {"more distances", R"("scoreDistanceArray": [0.1, 0.4, 0.9], "scoreArray": [7, 2])",
+         Floats{0.1f, 0.4f}, Ints{7, 2}, true},
+        {"more scores", R"("scoreDistanceArray": [0.1], "scoreArray": [7, 2, 1])", Floats{0.1f}, Ints{7},
+         true},
+        {"no distances", R"("scoreDistanceArray": [])", Floats{}, Ints{}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConfig fresh;
+        WriteText(folder.path() / "config.json", WithRows(c.fields));
+        LogCapture log;
+        EXPECT_TRUE(fresh.LoadFromFile(folder.path() / "config.json"));
+        EXPECT_EQ(fresh.game.scoreDistanceArray, c.distances);
+        EXPECT_EQ(fresh.game.scoreArray, c.scores);
+        EXPECT_EQ(log.Contains(LogLevel::Error, "scoreDistanceArray has"), c.repaired) << log.Diagnostics();
+    }
+}
+
 }  // namespace
 }  // namespace content_tests

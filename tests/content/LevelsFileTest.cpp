@@ -55,6 +55,46 @@ TEST(ShippedLevels, LoadCleanlyWithVariedEnvironmentsAndValidAtmospheres) {
     EXPECT_GE(classicMatches, 10);
     EXPECT_EQ(assets.classicLevels.front().m_levelType, LevelType::ClassicLevel)
         << "the first level is a match";
+}
+
+// Money bonus courses come about every fifth level: the fifth of each block of
+// five in the classic list and at least the first block's fifth in the other;
+// the first four levels are matches. Over both lists there are at least four
+// bonus courses in different environments, one on the three-holes board, and
+// a distance-scored match.
+TEST(ShippedLevels, PlaceBonusCoursesAboutEveryFifthLevel) {
+    GameAssets assets;
+    ASSERT_TRUE(assets.LoadLevelsFromFile(kContent / "levels.json"));
+    auto isBonus = [](const std::vector<LevelTemplate>& list, std::size_t i) {
+        return i < list.size() && list[i].m_levelType == LevelType::MoneyBonusLevel;
+    };
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(assets.classicLevels[i].m_levelType, LevelType::ClassicLevel) << "classic " << i;
+    EXPECT_TRUE(isBonus(assets.classicLevels, 4));
+    EXPECT_TRUE(isBonus(assets.classicLevels, 9));
+    EXPECT_TRUE(isBonus(assets.alternativeLevels, 4));
+    for (const auto* list : {&assets.classicLevels, &assets.alternativeLevels})
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (isBonus(*list, i)) {
+                EXPECT_FALSE(isBonus(*list, i + 1)) << "two bonus courses in a row at " << i;
+            }
+
+    std::set<std::string> courses;
+    std::set<EnvironmentKind> environments;
+    int threeHoles = 0, distance = 0;
+    for (const auto* list : {&assets.classicLevels, &assets.alternativeLevels}) {
+        for (const LevelTemplate& level : *list) {
+            if (level.m_levelType == LevelType::DistanceScoreLevel) ++distance;
+            if (level.m_levelType != LevelType::MoneyBonusLevel) continue;
+            courses.insert(level.name);
+            environments.insert(level.environment);
+            if (level.board == BoardKind::ThreeHoles) ++threeHoles;
+        }
+    }
+    EXPECT_GE(courses.size(), 4u);
+    EXPECT_GE(environments.size(), 4u);
+    EXPECT_GE(threeHoles, 1);
+    EXPECT_GE(distance, 1);
     EXPECT_EQ(assets.tournamentLevel.m_levelType, LevelType::TournamentLevel);
     EXPECT_EQ(assets.tournamentLevel.environment, EnvironmentKind::Stadium);
 }
@@ -101,7 +141,7 @@ TEST_F(LevelsFile, ReadsEveryFieldOfAnEntry) {
         "fogRange": {"x": 12, "y": 40}, "sky": {"top": "#102030", "horizon": "#405060"},
         "boardPosition": {"x": 0.5, "z": 9}, "spawnPosition": {"x": 0, "y": 1.2, "z": 0.4},
         "view": {"eye": {"x": 0, "y": 1.7, "z": -1}, "lookAt": {"x": 0, "y": 0, "z": 9}, "fieldOfView": 45},
-        "boardZones": "Bands",
+        "boardZones": "Bands", "board": "ThreeHoles",
         "money": [{"kind": "BigCoin", "position": {"x": 1, "y": 1.5, "z": 5}, "value": 25}]})")));
     EXPECT_EQ(log.Diagnostics(), "");
     ASSERT_EQ(assets.classicLevels.size(), 1u);
@@ -119,6 +159,7 @@ TEST_F(LevelsFile, ReadsEveryFieldOfAnEntry) {
     EXPECT_EQ(level.view.lookAt, glm::vec3(0.0f, 0.0f, 9.0f));
     EXPECT_FLOAT_EQ(level.view.fieldOfView, 45.0f);
     EXPECT_EQ(level.boardZones, BoardZoneLayout::Bands);
+    EXPECT_EQ(level.board, BoardKind::ThreeHoles);
     ASSERT_EQ(level.money.size(), 1u);
     EXPECT_EQ(level.money[0].kind, MoneyPlacement::Kind::BigCoin);
     EXPECT_EQ(level.money[0].position, glm::vec3(1.0f, 1.5f, 5.0f));
@@ -164,6 +205,12 @@ TEST_F(LevelsFile, BrokenEntriesAreReportedAndSurvived) {
          "levelType", [](const LevelTemplate& l) { return l.m_levelType == LevelType::ClassicLevel; }},
         {"zones", R"({"environment": "backyard", "boardZones": "Rings"})", true, LogLevel::Error,
          "boardZones", [](const LevelTemplate& l) { return l.boardZones == BoardZoneLayout::Standard; }},
+        {"board kind", R"({"environment": "backyard", "levelType": "MoneyBonusLevel", "board": "Round"})",
+         true, LogLevel::Error, "board must be one of Standard, ThreeHoles",
+         [](const LevelTemplate& l) { return l.board == BoardKind::Standard; }},
+        {"three holes on a match", R"({"environment": "backyard", "board": "ThreeHoles"})", true,
+         LogLevel::Warning, "only used by MoneyBonusLevel",
+         [](const LevelTemplate& l) { return l.board == BoardKind::Standard; }},
         {"board position", R"({"environment": "backyard", "boardPosition": {"z": "far"}})", true,
          LogLevel::Error, "boardPosition",
          [](const LevelTemplate& l) { return l.boardPosition.z == kStandardBoardZ; }},

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/LevelTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "match/ClassicLevel.h"
+#include "match_ui/BannerUI.h"
 #include "match_ui/GamePanel.h"
+#include "match_ui/MoneyBonusPanel.h"
 #include "screens/MainPanel.h"
+#include "support/BonusCourse.h"
 #include "support/MainSceneFixture.h"
 #include "ui/PushButton.h"
 
@@ -67,26 +69,23 @@ TEST_F(MainPanelScene, StartWorksOnlyOnceTheOpponentIsFound) {
     EXPECT_FALSE(panel->enemyFound()) << "a second start must not start again";
 }
 
-TEST_F(MainPanelScene, AMoneyBonusLevelStartsOnItsOwnOneFrameAfterInit) {
-    // The shipped lists hold matches only for now: put a bonus course second.
-    const auto course = Vantor::ReadLevelTemplate(
-        nlohmann::json::parse(R"({"name": "Bonus", "levelType": "MoneyBonusLevel", "environment": "backyard",
-            "money": [{"kind": "Coin", "position": {"x": 0, "y": 1.3, "z": 4}, "value": 5}]})"),
-        "test");
-    ASSERT_TRUE(course.has_value());
-    auto& levels = ApplicationManager::assets().classicLevels;
-    const std::int32_t bonus = 1;
-    levels.insert(levels.begin() + bonus, *course);
-    ApplicationManager::datas().levelProgression(bonus);
+TEST_F(MainPanelScene, AMoneyBonusLevelStartsOnItsOwnOneFrameAfterInitUnderItsOwnDisplay) {
+    bonustest::PushBonusCourse(1);  // the next level the menu loads
+    engine::LogCapture log;
     ReturnToMenu(0.0f);
     EXPECT_EQ(ui->currentPanel(), panel);
     game.Frames(1);
-    EXPECT_EQ(ui->currentPanel(), ui->GetPanel<GamePanel>());
+    EXPECT_EQ(ui->currentPanel(), ui->GetPanel<MoneyBonusPanel>());
     EXPECT_FALSE(moneyBar->Visible());
+    EXPECT_FALSE(ui->GetPanel<GamePanel>()->gameObject().activeSelf()) << "not the match display";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "not available yet"));
     game.Frames(3);
     ASSERT_NE(CurrentLevel(), nullptr);
     EXPECT_EQ(CurrentLevel()->levelType(), Vantor::LevelType::MoneyBonusLevel);
-    EXPECT_TRUE(LevelStarted());
+    EXPECT_TRUE(LevelStarted()) << "without the start button";
+    EXPECT_EQ(dynamic_cast<Vantor::ClassicLevel*>(CurrentLevel()), nullptr) << "no opponent search";
+    EXPECT_FALSE(panel->enemyFound());
+    EXPECT_TRUE(ui->GetPanel<MoneyBonusPanel>()->m_banner.Get()->isShowing());
 }
 
 TEST_F(MainPanelScene, LevelAndRankLabels) {
