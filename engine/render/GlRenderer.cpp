@@ -19,7 +19,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/window/Screen.h"
 
@@ -347,10 +350,12 @@ GlRenderer::GlRenderer() : m_state(std::make_unique<State>()) {
     UploadPixels(s.white, white);
 
     TextureStore::Install(this);
+    SnapshotRenderer::Install(this);
 }
 
 GlRenderer::~GlRenderer() {
     if (&TextureStore::Current() == this) TextureStore::Install(nullptr);
+    if (SnapshotRenderer::Current() == this) SnapshotRenderer::Install(nullptr);
     State& s = *m_state;
     for (auto& [id, texture] : s.textures) glDeleteTextures(1, &texture.name);
     for (auto& [id, mesh] : s.meshes) {
@@ -466,6 +471,205 @@ void GlRenderer::Draw(const SceneFrame& frame, const DrawLists& lists) {
     s.DrawOverlay(lists.overlay, width, height);
     glBindVertexArray(0);
     s.FreeIdleMeshes();
+}
+
+namespace {
+
+// The GL state a snapshot changes, read before and put back after, so the
+// frame being drawn around it is unaffected.
+class SavedGlState {
+  public:
+    SavedGlState() {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_drawFramebuffer);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_readFramebuffer);
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &m_renderbuffer);
+        glGetIntegerv(GL_VIEWPORT, m_viewport.data());
+        glGetIntegerv(GL_SCISSOR_BOX, m_scissor.data());
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, m_clearColor.data());
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &m_depthMask);
+        glGetIntegerv(GL_FRONT_FACE, &m_frontFace);
+        for (std::size_t i = 0; i < kCapabilities.size(); ++i) m_enabled[i] = glIsEnabled(kCapabilities[i]);
+    }
+    ~SavedGlState() {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_drawFramebuffer));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_readFramebuffer));
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(m_renderbuffer));
+        glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+        glScissor(m_scissor[0], m_scissor[1], m_scissor[2], m_scissor[3]);
+        glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
+        glDepthMask(m_depthMask);
+        glFrontFace(static_cast<GLenum>(m_frontFace));
+        for (std::size_t i = 0; i < kCapabilities.size(); ++i) {
+            if (m_enabled[i])
+                glEnable(kCapabilities[i]);
+            else
+                glDisable(kCapabilities[i]);
+        }
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(0);
+    }
+    SavedGlState(const SavedGlState&) = delete;
+    SavedGlState& operator=(const SavedGlState&) = delete;
+
+  private:
+    static constexpr std::array<GLenum, 4> kCapabilities{GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_CULL_FACE,
+                                                         GL_BLEND};
+    GLint m_drawFramebuffer = 0, m_readFramebuffer = 0, m_renderbuffer = 0, m_frontFace = GL_CCW;
+    std::array<GLint, 4> m_viewport{}, m_scissor{};
+    std::array<GLfloat, 4> m_clearColor{};
+    GLboolean m_depthMask = GL_TRUE;
+    std::array<GLboolean, 4> m_enabled{};
+};
+
+// A framebuffer with a colour and a depth renderbuffer (samples 0: plain).
+struct OffscreenTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+
+    OffscreenTarget(int width, int height, GLsizei samples, bool withDepth) {
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+    }
+    ~OffscreenTarget() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+};
+
+constexpr GLint kSnapshotSamples = 4;
+
+}  // namespace
+
+Image GlRenderer::RenderPicture(const GameObject& root, const SnapshotRequest& request) {
+    const int width = request.width, height = request.height;
+    if (width <= 0 || height <= 0) return {};
+    State& s = *m_state;
+    const SavedGlState saved;
+
+    SceneFrame frame;
+    frame.viewport = {0, 0, width, height};
+    frame.hasCamera = true;
+    const SnapshotView& eye = request.view;
+    frame.view = glm::lookAtLH(eye.eye, eye.target, eye.up);
+    frame.projection =
+        ProjectionMatrix(eye.fieldOfView, static_cast<float>(width) / static_cast<float>(height),
+                         eye.nearClipPlane, eye.farClipPlane);
+    frame.viewProjection = frame.projection * frame.view;
+    frame.cameraPosition = eye.eye;
+    frame.environment.fog = false;
+    if (request.useSceneLight) {
+        frame.environment.ambientLight = RenderSettings::current().ambientLight;
+        if (Light* light = Light::sun()) {
+            frame.hasSun = true;
+            frame.sunDirection = -glm::normalize(light->transform().forward());
+            frame.sunColor = light->color * light->intensity;
+        }
+    } else {
+        frame.environment.ambientLight = request.ambientLight;
+        frame.hasSun = glm::length(request.lightDirection) > 0.0f;
+        if (frame.hasSun) frame.sunDirection = -glm::normalize(request.lightDirection);
+        frame.sunColor = request.lightColor;
+    }
+    ForEachSnapshotMesh(root, [&frame](const MeshRenderer& renderer) {
+        if (renderer.mesh->indices.empty()) return;
+        const glm::mat4 model = renderer.transform().localToWorldMatrix();
+        const float distance = glm::distance(glm::vec3(model[3]), frame.cameraPosition);
+        for (std::size_t i = 0; i < renderer.mesh->subMeshCount(); ++i) {
+            const SubMesh range = renderer.mesh->subMesh(i);
+            const Material& material = renderer.materialFor(i);
+            if (range.indexCount == 0 || material.color.a <= 0.0f) continue;
+            (material.transparent() ? frame.transparent : frame.opaque)
+                .push_back({renderer.mesh.get(), range, material, model, distance});
+        }
+    });
+    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+
+    // Smooth edges from a multisampled target resolved into a plain one; a
+    // context without multisampling draws into the plain one directly.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = std::min(kSnapshotSamples, maxSamples);
+    const OffscreenTarget resolved(width, height, 0, samples == 0);
+    if (!resolved.complete()) {
+        Log::Error("Snapshot framebuffer incomplete");
+        return {};
+    }
+    std::unique_ptr<OffscreenTarget> multisampled;
+    if (samples > 0) {
+        multisampled = std::make_unique<OffscreenTarget>(width, height, samples, true);
+        if (!multisampled->complete()) {
+            Log::Error("Snapshot multisampled framebuffer incomplete");
+            return {};
+        }
+    }
+
+    // A transparent background is cleared to black so the edge pixels come
+    // out premultiplied and can be turned back to straight alpha below.
+    const bool transparentBackground = request.background.a < 1.0f;
+    const glm::vec4 clear = transparentBackground
+                                ? glm::vec4(request.background.r * request.background.a,
+                                            request.background.g * request.background.a,
+                                            request.background.b * request.background.a, request.background.a)
+                                : request.background;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    ++s.frameNumber;
+    s.DrawMeshes(frame, frame.opaque);
+    glEnable(GL_BLEND);
+    // Colour blends over; alpha accumulates coverage.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    s.DrawMeshes(frame, frame.transparent);
+
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved.framebuffer);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+
+    Image image{width, height, std::vector<std::uint8_t>(bottomUp.size())};
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                    bottomUp.data() + row * static_cast<std::size_t>(height - 1 - y), row);
+    if (transparentBackground) {
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            const unsigned alpha = image.rgba[i + 3];
+            if (alpha == 0 || alpha == 255) continue;
+            for (std::size_t c = 0; c < 3; ++c)
+                image.rgba[i + c] =
+                    static_cast<std::uint8_t>(std::min(255u, (image.rgba[i + c] * 255u + alpha / 2) / alpha));
+        }
+    }
+    return image;
 }
 
 const GpuMesh& GlRenderer::State::Upload(const Mesh& mesh) {

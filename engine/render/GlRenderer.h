@@ -2,11 +2,13 @@
 // The OpenGL renderer: draws each SceneFrame into the current context's back
 // buffer (sky gradient, lit meshes with fog, blob shadows, blended meshes,
 // billboards, then the overlay over the whole window) and serves as the
-// TextureStore while it lives.
+// TextureStore and the SnapshotRenderer (engine/render/Snapshot.h) while it
+// lives.
 //
 // Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context, such as the
 // one a Window creates, for its whole life; it installs itself with
-// TextureStore::Install on construction and uninstalls on destruction.
+// TextureStore::Install and SnapshotRenderer::Install on construction and
+// uninstalls on destruction.
 // The window pixels outside the letterboxed 3D view are black.
 // Main thread only.
 #include <filesystem>
@@ -14,11 +16,12 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Snapshot.h"
 #include "engine/render/TextureStore.h"
 
 namespace engine {
 
-class GlRenderer final : public Renderer, public TextureStore {
+class GlRenderer final : public Renderer, public TextureStore, public SnapshotRenderer {
   public:
     GlRenderer();
     ~GlRenderer() override;
@@ -28,6 +31,8 @@ class GlRenderer final : public Renderer, public TextureStore {
     void Release(TextureId id) override;
     int width(TextureId id) const override;
     int height(TextureId id) const override;
+
+    Image RenderPicture(const GameObject& root, const SnapshotRequest& request) override;
 
     // The pixels drawn so far this frame (the back buffer, before the swap),
     // at the current Screen size, rows from the top, alpha 255.

@@ -14,13 +14,17 @@
 // File layout (content/catalogue.json), keys named after the members:
 //   "unlockableBagScriptableArray" … "unlockableFxScriptableArray": items
 //       {"name", "icon", "claimType": "Shop"|"RV"|"Tournament"|"Mission"|"VIP",
-//        "contentToLoad", "color": "#RRGGBB" or "#RRGGBBAA"}
+//        "contentToLoad": "bag_…"|"board_…"|"character_…"|"fx_…", "color": "#RRGGBB" or "#RRGGBBAA",
+//        optional look: "pattern" (ItemPatterns), "secondColor", "accentColor"}
 //   "onVIPBoughtUnlockableContentScriptableArray", "onWeeklyVIPUnlockableContentScriptableArray",
 //   the six "…MissionUnlockableContentArray" lists: item references {"type": "BAG", "index": 2}
 //   "federationInfos", "nationInfos": {"name", "shortName", "sprite", "texture",
 //       "miniFlagSprite", "boardSprite", "color", "unlockableContent": reference or absent}
 // Items keep their place whatever their faults (indexes are their identity in
-// the saved game): a bad item field is logged and keeps its default. A bad
+// the saved game): a bad item field is logged and keeps its default; an item
+// with an unknown claim type or a missing or unknown model (one warning) or one
+// that is not an object is skipped, its slot holding a placeholder (grey, plain,
+// claim type Tournament) that references may not name. A bad
 // reference in a list is logged and skipped, which moves the later entries of
 // that list up by one. A mission list may be shorter than its goal list.
 
@@ -34,6 +38,14 @@ constexpr std::array<std::string_view, 5> kClaimNames{"Shop", "RV", "Tournament"
 constexpr std::array<std::string_view, 4> kCatalogueKeys{
     "unlockableBagScriptableArray", "unlockableBoardScriptableArray", "unlockableCharacterScriptableArray",
     "unlockableFxScriptableArray"};
+
+constexpr glm::vec4 kPlaceholderColor{0.62f, 0.62f, 0.62f, 1.0f};
+
+constexpr std::string_view kBagPatterns[] = {"plain", "stripes", "checks", "star", "twoTone", "band"};
+constexpr std::string_view kBoardPatterns[] = {"plain", "stripes", "disc", "planks", "border", "twoTone"};
+constexpr std::string_view kCharacterPatterns[] = {"none", "cap", "topHat", "beanie", "crown", "headband"};
+constexpr std::string_view kFxPatterns[] = {"puff", "sparkle", "comet", "rainbow", "confetti",
+                                            "fire", "bubbles", "bolts", "snow"};
 
 void Complain(const std::string& where, const std::string& what) {
     engine::Log::Error("GameAssets - " + where + ": " + what);
@@ -86,29 +98,104 @@ void ReadColor(const json& object, glm::vec4& out, const std::string& where) {
     }
 }
 
+void ReadOptionalColor(const json& object, const char* key, std::optional<glm::vec4>& out,
+                       const std::string& where) {
+    if (!object.contains(key)) return;
+    if (auto color = ParseColor(object[key])) {
+        out = *color;
+    } else {
+        Complain(where, std::string(key) + " must be \"#RRGGBB\"");
+    }
+}
+
+std::string Quoted(const json& value) {
+    return value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+}
+
+// Why the item cannot be used, or empty when it can.
+std::string SkipReason(const json& object, const UnlockableContentScriptable& item) {
+    std::string reason;
+    auto add = [&](const std::string& text) { reason += (reason.empty() ? "" : ", ") + text; };
+    if (object.contains("claimType") && !IndexOfName(kClaimNames, object["claimType"]))
+        add("unknown claimType " + Quoted(object["claimType"]) + " (Shop, RV, Tournament, Mission or VIP)");
+    const std::string_view prefix = ModelPrefix(item.contentType);
+    if (item.contentToLoad.empty())
+        add("no contentToLoad");
+    else if (!item.contentToLoad.starts_with(prefix) || item.contentToLoad.size() == prefix.size())
+        add("unknown model \"" + item.contentToLoad + "\" (a " + std::string(prefix) + "… id)");
+    return reason;
+}
+
+void MakePlaceholder(UnlockableContentScriptable& item) {
+    item.placeholder = true;
+    item.claimType = ClaimType::Tournament;
+    item.color = kPlaceholderColor;
+    item.pattern.clear();
+    item.secondColor.reset();
+    item.accentColor.reset();
+}
+
 UnlockableContentScriptable ReadItem(const json& object, UnlockableContentType type,
                                      const std::string& where) {
     UnlockableContentScriptable item;
     item.contentType = type;
     if (!object.is_object()) {
-        Complain(where, "an item must be an object");
+        Complain(where, "an item must be an object; its slot keeps a placeholder");
+        MakePlaceholder(item);
         return item;
     }
     ReadText(object, "name", item.name, where);
     ReadText(object, "icon", item.icon, where);
     ReadText(object, "contentToLoad", item.contentToLoad, where);
     ReadColor(object, item.color, where);
-    if (object.contains("claimType")) {
-        if (auto claim = IndexOfName(kClaimNames, object["claimType"])) {
+    ReadOptionalColor(object, "secondColor", item.secondColor, where);
+    ReadOptionalColor(object, "accentColor", item.accentColor, where);
+    ReadText(object, "pattern", item.pattern, where);
+    if (!item.pattern.empty() &&
+        std::ranges::find(ItemPatterns(type), item.pattern) == ItemPatterns(type).end()) {
+        Complain(where, "unknown pattern \"" + item.pattern + "\"; plain");
+        item.pattern.clear();
+    }
+    if (object.contains("claimType"))
+        if (auto claim = IndexOfName(kClaimNames, object["claimType"]))
             item.claimType = static_cast<ClaimType>(*claim);
-        } else {
-            Complain(where, "unknown claimType (Shop, RV, Tournament, Mission or VIP)");
-        }
+    if (const std::string reason = SkipReason(object, item); !reason.empty()) {
+        engine::Log::Warning("GameAssets - " + where + " \"" + item.name + "\": " + reason +
+                             "; skipped, its slot keeps a placeholder");
+        MakePlaceholder(item);
     }
     return item;
 }
 
 }  // namespace
+
+std::span<const std::string_view> ItemPatterns(UnlockableContentType type) {
+    switch (type) {
+        case UnlockableContentType::BOARD:
+            return kBoardPatterns;
+        case UnlockableContentType::CHARACTER:
+            return kCharacterPatterns;
+        case UnlockableContentType::FX:
+            return kFxPatterns;
+        case UnlockableContentType::BAG:
+            break;
+    }
+    return kBagPatterns;
+}
+
+std::string_view ModelPrefix(UnlockableContentType type) {
+    switch (type) {
+        case UnlockableContentType::BOARD:
+            return "board_";
+        case UnlockableContentType::CHARACTER:
+            return "character_";
+        case UnlockableContentType::FX:
+            return "fx_";
+        case UnlockableContentType::BAG:
+            break;
+    }
+    return "bag_";
+}
 
 const std::vector<UnlockableContentScriptable>& GameAssets::Catalogue(UnlockableContentType type) const {
     switch (type) {
@@ -201,7 +288,13 @@ bool GameAssets::LoadFromFile(const std::filesystem::path& path) {
                      "no " + std::string(kTypeNames[*kind]) + " item " + std::to_string(index) + "; skipped");
             return nullptr;
         }
-        return &catalogue[static_cast<std::size_t>(index)];
+        const UnlockableContentScriptable& item = catalogue[static_cast<std::size_t>(index)];
+        if (item.placeholder) {
+            Complain(where, std::string(kTypeNames[*kind]) + " item " + std::to_string(index) +
+                                " was skipped; reference skipped");
+            return nullptr;
+        }
+        return &item;
     };
 
     for (auto& [key, list] : lists) {

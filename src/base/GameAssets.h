@@ -7,7 +7,10 @@
 // stay valid for the asset's lifetime (the catalogues never change after load).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -29,7 +32,30 @@ struct UnlockableContentScriptable {
     ClaimType claimType = ClaimType::Shop;
     std::string contentToLoad;  // id of the template placed in the match
     glm::vec4 color{1.0f};      // main colour of the item's model
+
+    // The rest of the item's look (match/ItemModels.h draws it). `pattern` is
+    // one of ItemPatterns(contentType); empty means the kind's first (plain)
+    // pattern. The two colours are absent when the file gives none; the model
+    // then derives them from `color`.
+    std::string pattern;
+    std::optional<glm::vec4> secondColor;  // stripes, checks, star, frame paint, trousers, particle end
+    std::optional<glm::vec4> accentColor;  // second detail: logo centre, hair, hat band
+
+    // A slot kept for an entry the loader skipped (unknown claim type, missing
+    // or unknown model): it has the fallback look and the claim type
+    // Tournament, and no list or opponent refers to it, so nothing hands it out.
+    bool placeholder = false;
 };
+
+// The patterns a kind's items may name, the first being the plain default:
+//   BAG: plain, stripes, checks, star, twoTone, band
+//   BOARD: plain, stripes, disc, planks, border, twoTone
+//   CHARACTER (the headwear): none, cap, topHat, beanie, crown, headband
+//   FX (the particle style): puff, sparkle, comet, rainbow, confetti, fire, bubbles, bolts, snow
+std::span<const std::string_view> ItemPatterns(UnlockableContentType type);
+// The prefix every `contentToLoad` of the kind starts with ("bag_", "board_",
+// "character_", "fx_"): a model id without it names no model of that kind.
+std::string_view ModelPrefix(UnlockableContentType type);
 
 struct FederationInfo {
     std::string name;
@@ -102,9 +128,12 @@ class GameAssets {
     // a fallback level in). Returns false when the file could not be used.
     bool LoadLevelsFromFile(const std::filesystem::path& path);
 
-    // Reads the catalogue file. References to unknown items are logged and
-    // skipped; a missing or malformed file is logged and leaves the catalogue
-    // empty. Returns false when the file could not be used at all.
+    // Reads the catalogue file. An item with an unknown claim type or a
+    // missing or unknown model is logged (one warning naming it) and skipped:
+    // its slot keeps a placeholder so the later items keep their indexes.
+    // References to unknown or skipped items are logged and skipped; a missing
+    // or malformed file is logged and leaves the catalogue empty. Returns false
+    // when the file could not be used at all.
     bool LoadFromFile(const std::filesystem::path& path);
 
   private:

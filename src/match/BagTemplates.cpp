@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/ItemModels.h"
 #include "match/PlayerCornbagScript.h"
 
 namespace Vantor::BagTemplates {
@@ -67,8 +68,10 @@ glm::vec4 OpponentBagColor() {
 
 engine::GameObject* BuildBagModel(const UnlockableContentScriptable* item, engine::GameObject& parent) {
     if (!item) return BuildModel("Model", PlayerBagColor(), parent);
-    return BuildModel(item->contentToLoad.empty() ? std::string("Model") : item->contentToLoad, item->color,
-                      parent);
+    engine::GameObject* model = BuildModel(
+        item->contentToLoad.empty() ? std::string("Model") : item->contentToLoad, item->color, parent);
+    ItemModels::AddBagLook(*model, *item);
+    return model;
 }
 
 namespace detail {

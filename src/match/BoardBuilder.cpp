@@ -13,6 +13,7 @@
 #include "engine/physics/SlabWithHole.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/ItemModels.h"
 
 namespace Vantor {
 namespace {
@@ -99,8 +100,11 @@ glm::vec3 BoardDimensions::holeTop() const {
 
 GameObject* BuildBoard(GameObject& parent, const UnlockableContentScriptable* item, BoardZoneLayout zones,
                        const BoardDimensions& size) {
-    return BuildBoard(parent, item ? glm::vec4(glm::vec3(item->color), 1.0f) : kDefaultBoardColor, zones,
-                      size);
+    GameObject* board =
+        BuildBoard(parent, item ? glm::vec4(glm::vec3(item->color), 1.0f) : kDefaultBoardColor, zones, size);
+    if (item)
+        if (GameObject* top = board->FindChild("BoardTop")) ItemModels::AddBoardLook(*top, *item, size.top);
+    return board;
 }
 
 GameObject* BuildBoard(GameObject& parent, const glm::vec4& color, BoardZoneLayout zones,

@@ -1,6 +1,8 @@
 #include "match/ItemModels.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -8,7 +10,6 @@
 #include "engine/anim/Gradient.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/mesh/Shapes.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +21,9 @@ namespace {
 using engine::GameObject;
 
 constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.66f, 1.0f};
+constexpr glm::vec4 kHair{0.36f, 0.24f, 0.14f, 1.0f};
+constexpr float kBagSide = 0.152f;
+constexpr float kBagThickness = 0.04f;
 
 GameObject* MeshPart(const char* name, engine::Mesh mesh, const glm::vec4& color, GameObject* parent) {
     auto* object = GameObject::Create(name, parent);
@@ -28,32 +32,110 @@ GameObject* MeshPart(const char* name, engine::Mesh mesh, const glm::vec4& color
     return object;
 }
 
+GameObject* Place(GameObject* object, const glm::vec3& position, const glm::vec3& scale = glm::vec3(1.0f)) {
+    object->transform().SetLocalPosition(position);
+    object->transform().SetLocalScale(scale);
+    return object;
+}
+
 glm::vec4 Darker(const glm::vec4& c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-GameObject* BuildBag(const glm::vec4& color, GameObject* parent) {
-    return MeshPart("BagModel", engine::shapes::Bag(), color, parent);
+glm::vec4 Accent(const UnlockableContentScriptable& item, const glm::vec4& fallback) {
+    return item.accentColor.value_or(fallback);
 }
 
-GameObject* BuildBoard(const glm::vec4& color, GameObject* parent) {
+// A flat five-pointed star, `height` thick, its faces at ±height/2.
+engine::Mesh Star(float outer, float inner, float height) {
+    engine::Mesh mesh;
+    for (float side : {1.0f, -1.0f}) {
+        const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
+        const glm::vec3 normal{0.0f, side, 0.0f};
+        mesh.vertices.push_back({{0.0f, side * height * 0.5f, 0.0f}, normal, {0.5f, 0.5f}});
+        for (int i = 0; i < 10; ++i) {
+            const float angle =
+                static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f + std::numbers::pi_v<float> * 0.5f;
+            const float r = i % 2 == 0 ? outer : inner;
+            mesh.vertices.push_back(
+                {{r * std::cos(angle), side * height * 0.5f, r * std::sin(angle)}, normal, {0.5f, 0.5f}});
+        }
+        for (std::uint32_t i = 0; i < 10; ++i) {
+            const std::uint32_t a = centre + 1 + i, b = centre + 1 + (i + 1) % 10;
+            if (side > 0)
+                mesh.indices.insert(mesh.indices.end(), {centre, b, a});
+            else
+                mesh.indices.insert(mesh.indices.end(), {centre, a, b});
+        }
+    }
+    return mesh;
+}
+
+GameObject* BuildBag(const UnlockableContentScriptable* item, const glm::vec4& color, GameObject* parent) {
+    GameObject* bag = MeshPart("BagModel", engine::shapes::Bag(), color, parent);
+    if (item) AddBagLook(*bag, *item);
+    return bag;
+}
+
+GameObject* BuildBoard(const UnlockableContentScriptable& item, GameObject* parent) {
     const engine::shapes::HoleLayout layout{};
-    GameObject* top = MeshPart("BoardModel", engine::shapes::BoardSlab(layout, 0.02f), color, parent);
-    GameObject* frame =
-        MeshPart("Frame", engine::shapes::Box({layout.width + 0.03f, 0.08f, layout.length + 0.03f}),
-                 Darker(color, 0.62f), top);
-    frame->transform().SetLocalPosition({0.0f, -0.062f, 0.0f});
+    GameObject* top = MeshPart("BoardModel", engine::shapes::BoardSlab(layout, 0.02f), item.color, parent);
+    const glm::vec4 frameColor = item.pattern == "twoTone" || item.pattern == "border"
+                                     ? Darker(SecondColor(item), 0.8f)
+                                     : Darker(item.color, 0.62f);
+    Place(MeshPart("Frame", engine::shapes::Box({layout.width + 0.03f, 0.08f, layout.length + 0.03f}),
+                   frameColor, top),
+          {0.0f, -0.062f, 0.0f});
+    AddBoardLook(*top, item, layout);
     return top;
 }
 
-// A friendly figure about 1.7 m tall: capsule body in the item's colour,
-// round head, two arms; the right hand is the child "Hand".
-GameObject* BuildCharacter(const glm::vec4& color, GameObject* parent) {
+void AddHeadwear(GameObject& root, const UnlockableContentScriptable& item) {
+    const glm::vec4 main = SecondColor(item);
+    const glm::vec4 band = Darker(main, 0.45f) + glm::vec4(0.35f, 0.1f, 0.1f, 0.0f);
+    const float headTop = 1.66f;
+    if (item.pattern == "cap") {
+        Place(MeshPart("Cap", engine::shapes::Sphere(0.17f), main, &root), {0, 1.55f, 0},
+              {1.0f, 0.62f, 1.0f});
+        Place(MeshPart("CapBrim", engine::shapes::Cylinder(0.1f, 0.015f), main, &root), {0, 1.6f, -0.16f},
+              {1.0f, 1.0f, 1.2f});
+    } else if (item.pattern == "topHat") {
+        Place(MeshPart("HatBrim", engine::shapes::Cylinder(0.24f, 0.02f), main, &root),
+              {0, headTop - 0.02f, 0});
+        Place(MeshPart("HatCrown", engine::shapes::Cylinder(0.14f, 0.26f), main, &root),
+              {0, headTop + 0.12f, 0});
+        Place(MeshPart("HatBand", engine::shapes::Cylinder(0.145f, 0.05f), band, &root),
+              {0, headTop + 0.03f, 0});
+    } else if (item.pattern == "beanie") {
+        Place(MeshPart("Beanie", engine::shapes::Sphere(0.172f), main, &root), {0, 1.56f, 0},
+              {1.0f, 0.75f, 1.0f});
+        Place(MeshPart("Pompom", engine::shapes::Sphere(0.05f), band, &root), {0, headTop + 0.05f, 0});
+    } else if (item.pattern == "crown") {
+        Place(MeshPart("Crown", engine::shapes::Cylinder(0.12f, 0.09f, 8), main, &root),
+              {0, headTop + 0.02f, 0});
+        for (int i = 0; i < 5; ++i) {
+            const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 5.0f;
+            Place(MeshPart("CrownJewel", engine::shapes::Sphere(0.025f), band, &root),
+                  {0.12f * std::cos(angle), headTop + 0.08f, 0.12f * std::sin(angle)});
+        }
+    } else if (item.pattern == "headband") {
+        Place(MeshPart("Headband", engine::shapes::Cylinder(0.168f, 0.05f), main, &root), {0, 1.55f, 0});
+    }
+}
+
+// A friendly figure about 1.7 m tall: capsule body in the item's colour with
+// trousers in the second colour, round head with hair (the accent colour) and
+// the headwear of the pattern, two arms; the right hand is the child "Hand".
+GameObject* BuildCharacter(const UnlockableContentScriptable& item, GameObject* parent) {
+    const glm::vec4& color = item.color;
     auto* root = GameObject::Create("CharacterModel", parent);
-    MeshPart("Body", engine::shapes::Capsule(0.22f, 1.1f), color, root)
-        ->transform()
-        .SetLocalPosition({0, 0.75f, 0});
-    MeshPart("Head", engine::shapes::Sphere(0.16f), kSkin, root)->transform().SetLocalPosition({0, 1.5f, 0});
+    Place(MeshPart("Body", engine::shapes::Capsule(0.22f, 1.1f), color, root), {0, 0.75f, 0});
+    Place(MeshPart("Trousers", engine::shapes::Cylinder(0.226f, 0.42f), SecondColor(item), root),
+          {0, 0.42f, 0});
+    Place(MeshPart("Head", engine::shapes::Sphere(0.16f), kSkin, root), {0, 1.5f, 0});
+    Place(MeshPart("Hair", engine::shapes::Sphere(0.165f), Accent(item, kHair), root), {0, 1.56f, 0.0f},
+          {1.03f, 0.65f, 1.03f});
+    AddHeadwear(*root, item);
     for (float side : {-1.0f, 1.0f}) {
         GameObject* arm = MeshPart(side > 0 ? "RightArm" : "LeftArm", engine::shapes::Capsule(0.06f, 0.6f),
                                    Darker(color, 0.85f), root);
@@ -78,43 +160,51 @@ class RemoveWhenDone : public engine::Component {
 };
 
 struct BurstLook {
-    std::string_view id;
+    std::string_view pattern;
     int count;
     float speedMin, speedMax, sizeMin, sizeMax, gravity;
     bool additive;
-    bool rainbow;  // random hues instead of the item colour
+    bool rainbow;  // random hues instead of the item's colours
+    engine::ParticleSystem::ShapeType shape;
+    float lifetimeMax;
 };
 
+using Shape = engine::ParticleSystem::ShapeType;
 constexpr BurstLook kLooks[] = {
-    {"fx_dust_puff", 24, 0.3f, 0.9f, 0.08f, 0.16f, -0.5f, false, false},
-    {"fx_sparkle_trail", 36, 0.8f, 2.0f, 0.03f, 0.07f, -1.0f, true, false},
-    {"fx_comet_tail", 30, 1.5f, 3.0f, 0.05f, 0.10f, -2.0f, true, false},
-    {"fx_rainbow_arc", 40, 1.0f, 2.2f, 0.04f, 0.08f, -3.0f, false, true},
-    {"fx_victory_confetti", 60, 1.5f, 3.5f, 0.04f, 0.07f, -4.0f, false, true},
+    {"puff", 24, 0.3f, 0.9f, 0.08f, 0.16f, -0.5f, false, false, Shape::Hemisphere, 1.0f},
+    {"sparkle", 36, 0.8f, 2.0f, 0.03f, 0.07f, -1.0f, true, false, Shape::Hemisphere, 1.0f},
+    {"comet", 30, 1.5f, 3.0f, 0.05f, 0.10f, -2.0f, true, false, Shape::Cone, 1.0f},
+    {"rainbow", 40, 1.0f, 2.2f, 0.04f, 0.08f, -3.0f, false, true, Shape::Hemisphere, 1.0f},
+    {"confetti", 60, 1.5f, 3.5f, 0.04f, 0.07f, -4.0f, false, true, Shape::Sphere, 1.2f},
+    {"fire", 45, 0.6f, 1.6f, 0.07f, 0.14f, 2.0f, true, false, Shape::Cone, 0.8f},
+    {"bubbles", 18, 0.2f, 0.6f, 0.10f, 0.22f, 0.6f, false, false, Shape::Sphere, 1.6f},
+    {"bolts", 50, 3.0f, 5.0f, 0.02f, 0.04f, 0.0f, true, false, Shape::Sphere, 0.5f},
+    {"snow", 40, 0.2f, 0.7f, 0.04f, 0.09f, -0.4f, false, false, Shape::Hemisphere, 1.8f},
 };
 
 GameObject* BuildBurst(const UnlockableContentScriptable& item, GameObject* parent) {
     BurstLook look = kLooks[0];
     for (const BurstLook& candidate : kLooks)
-        if (candidate.id == item.contentToLoad) look = candidate;
+        if (candidate.pattern == item.pattern) look = candidate;
 
     auto* object = GameObject::Create("EffectModel", parent);
     auto* burst = object->AddComponent<engine::ParticleSystem>();
     burst->main.looping = false;
     burst->main.duration = 0.5f;
-    burst->main.startLifetime = {0.5f, 1.0f};
+    burst->main.startLifetime = {0.5f, look.lifetimeMax};
     burst->main.startSpeed = {look.speedMin, look.speedMax};
     burst->main.startSize = {look.sizeMin, look.sizeMax};
     burst->main.startColor = item.color;
+    if (item.secondColor) burst->main.startColorMax = *item.secondColor;
     if (look.rainbow) {
-        burst->main.startColor = {1.0f, 0.35f, 0.35f, 1.0f};
-        burst->main.startColorMax = glm::vec4(0.35f, 0.55f, 1.0f, 1.0f);
+        burst->main.startColor = item.color;
+        burst->main.startColorMax = item.secondColor.value_or(glm::vec4(0.35f, 0.55f, 1.0f, 1.0f));
     }
     burst->main.gravity = {0.0f, look.gravity, 0.0f};
     burst->main.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
     burst->emission.rateOverTime = 0.0f;
     burst->emission.bursts = {{0.0f, look.count}};
-    burst->shape.type = engine::ParticleSystem::ShapeType::Hemisphere;
+    burst->shape.type = look.shape;
     burst->shape.radius = 0.08f;
     burst->colorOverLifetime = engine::Gradient::Between(glm::vec4(1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     burst->renderer.additive = look.additive;
@@ -122,24 +212,103 @@ GameObject* BuildBurst(const UnlockableContentScriptable& item, GameObject* pare
     return object;
 }
 
+// A raised patch of the bag: a smaller bag squeezed to `scaleX`, `scaleZ` of
+// the bag's side at (x, z), thicker so it stands out of both faces.
+void BagPatch(const char* name, GameObject& bag, const glm::vec4& color, float x, float z, float scaleX,
+              float scaleZ) {
+    Place(MeshPart(name, engine::shapes::Bag(kBagSide, kBagThickness, 4), color, &bag), {x, 0.0f, z},
+          {scaleX, 1.3f, scaleZ});
+}
+
+// A thin flat strip on the board top (y = 0), clear of the surface by a hair.
+void Paint(const char* name, GameObject& top, const glm::vec4& color, float x, float z, float width,
+           float length) {
+    Place(MeshPart(name, engine::shapes::Box({width, 0.004f, length}), color, &top), {x, 0.002f, z});
+}
+
 }  // namespace
+
+glm::vec4 SecondColor(const UnlockableContentScriptable& item) {
+    if (item.secondColor) return *item.secondColor;
+    const float light = 0.299f * item.color.r + 0.587f * item.color.g + 0.114f * item.color.b;
+    return light > 0.5f ? Darker(item.color, 0.55f) : glm::vec4(0.95f, 0.95f, 0.92f, 1.0f);
+}
+
+void AddBagLook(GameObject& bag, const UnlockableContentScriptable& item) {
+    const glm::vec4 second = SecondColor(item);
+    const float cell = kBagSide / 3.0f;
+    if (item.pattern == "stripes") {
+        for (float x : {-cell, 0.0f, cell}) BagPatch("Stripe", bag, second, x, 0.0f, 0.14f, 1.0f);
+    } else if (item.pattern == "checks") {
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                if ((i + j) % 2 == 0)
+                    BagPatch("Check", bag, second, static_cast<float>(i) * cell, static_cast<float>(j) * cell,
+                             0.34f, 0.34f);
+    } else if (item.pattern == "star") {
+        for (float side : {1.0f, -1.0f})
+            Place(MeshPart("Star", Star(0.045f, 0.019f, 0.004f), second, &bag), {0.0f, side * 0.0205f, 0.0f});
+    } else if (item.pattern == "twoTone") {
+        BagPatch("Half", bag, second, kBagSide * 0.25f, 0.0f, 0.5f, 1.0f);
+    } else if (item.pattern == "band") {
+        BagPatch("Band", bag, second, 0.0f, 0.0f, 1.0f, 0.3f);
+        if (item.accentColor) BagPatch("BandLine", bag, *item.accentColor, 0.0f, 0.0f, 1.0f, 0.08f);
+    }
+}
+
+void AddBoardLook(GameObject& top, const UnlockableContentScriptable& item,
+                  const engine::shapes::HoleLayout& layout) {
+    const glm::vec4 second = SecondColor(item);
+    const float w = layout.width, l = layout.length;
+    const float holeZ = layout.holeCenter().z, holeR = layout.holeDiameter * 0.5f;
+    if (item.pattern == "stripes") {
+        for (float x : {-0.2f, 0.2f}) Paint("Stripe", top, second, x, 0.0f, 0.07f, l - 0.04f);
+        if (item.accentColor)
+            for (float x : {-0.145f, 0.145f})
+                Paint("Pinstripe", top, *item.accentColor, x, 0.0f, 0.02f, l - 0.04f);
+    } else if (item.pattern == "disc") {
+        const float z = -l * 0.22f;
+        Place(MeshPart("LogoDisc", engine::shapes::Cylinder(0.17f, 0.004f, 32), second, &top),
+              {0, 0.002f, z});
+        Place(MeshPart("LogoCentre", engine::shapes::Cylinder(0.09f, 0.006f, 32), Accent(item, item.color),
+                       &top),
+              {0, 0.003f, z});
+    } else if (item.pattern == "planks") {
+        // Seams across the board between planks; none crosses the hole.
+        for (float z = -l * 0.5f + 0.153f; z < l * 0.5f - 0.05f; z += 0.153f)
+            if (std::abs(z - holeZ) > holeR + 0.02f)
+                Paint("PlankSeam", top, second, 0.0f, z, w - 0.01f, 0.012f);
+        for (float x : {-w / 6.0f, w / 6.0f})
+            Paint("PlankGrain", top, Darker(item.color, 0.85f), x, -0.1f, 0.01f, 0.5f);
+    } else if (item.pattern == "border") {
+        const float b = 0.04f;
+        Paint("Border", top, second, -(w - b) * 0.5f, 0.0f, b, l);
+        Paint("Border", top, second, (w - b) * 0.5f, 0.0f, b, l);
+        Paint("Border", top, second, 0.0f, -(l - b) * 0.5f, w - 2 * b, b);
+        Paint("Border", top, second, 0.0f, (l - b) * 0.5f, w - 2 * b, b);
+        if (item.accentColor) Paint("CentreLine", top, *item.accentColor, 0.0f, -l * 0.18f, w - 2 * b, 0.03f);
+    } else if (item.pattern == "twoTone") {
+        // The front half in the second colour (the hole sits in the back half).
+        Paint("FrontHalf", top, second, 0.0f, -l * 0.25f, w, l * 0.5f);
+    }
+}
 
 GameObject* Build(const UnlockableContentScriptable& item, GameObject* parent) {
     switch (item.contentType) {
         case UnlockableContentType::BOARD:
-            return BuildBoard(item.color, parent);
+            return BuildBoard(item, parent);
         case UnlockableContentType::CHARACTER:
-            return BuildCharacter(item.color, parent);
+            return BuildCharacter(item, parent);
         case UnlockableContentType::FX:
             return BuildBurst(item, parent);
         case UnlockableContentType::BAG:
         default:
-            return BuildBag(item.color, parent);
+            return BuildBag(&item, item.color, parent);
     }
 }
 
 GameObject* BuildOpponentBag(GameObject* parent) {
-    return BuildBag(BagTemplates::OpponentBagColor(), parent);
+    return BuildBag(nullptr, BagTemplates::OpponentBagColor(), parent);
 }
 
 }  // namespace Vantor::ItemModels

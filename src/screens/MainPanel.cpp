@@ -174,6 +174,7 @@ void MainPanel::Init() {
     const std::uint64_t rank = datas.playerRank();
     switch (type) {
         case LevelType::ClassicLevel:
+        case LevelType::DistanceScoreLevel:  // a classic match too: START waits for the opponent
             if (auto* start = m_startBtn.Get()) start->SetIsInteractable(false);
             if (!datas.tournamentIsUnlocked() &&
                 rank >= static_cast<std::uint64_t>(game.rankToUnlockTournament)) {

@@ -90,32 +90,77 @@ class AuthoredCatalogue : public ::testing::Test {
 };
 
 TEST_F(AuthoredCatalogue, HasEnoughItemsOfEveryKindAndEveryClaimType) {
-    const std::pair<UnlockableContentType, std::size_t> minimum[] = {
-        {UnlockableContentType::BAG, 6},
-        {UnlockableContentType::BOARD, 4},
-        {UnlockableContentType::CHARACTER, 6},
-        {UnlockableContentType::FX, 4},
+    // The shop shows a row of 2 RV and a row of 2 VIP items per page, so every
+    // kind fills both rows of its first page.
+    struct Case {
+        UnlockableContentType type;
+        std::size_t items;
+    };
+    const Case cases[] = {
+        {UnlockableContentType::BAG, 12},
+        {UnlockableContentType::BOARD, 8},
+        {UnlockableContentType::CHARACTER, 10},
+        {UnlockableContentType::FX, 8},
     };
     std::set<ClaimType> claims;
     std::size_t shopItems = 0;
-    for (const auto& [type, count] : minimum) {
-        const auto& catalogue = assets.Catalogue(type);
-        SCOPED_TRACE(static_cast<int>(type));
-        EXPECT_GE(catalogue.size(), count);
+    for (const Case& c : cases) {
+        const auto& catalogue = assets.Catalogue(c.type);
+        SCOPED_TRACE(static_cast<int>(c.type));
+        EXPECT_GE(catalogue.size(), c.items);
         ASSERT_FALSE(catalogue.empty());
         EXPECT_TRUE(catalogue[0].claimType == ClaimType::Shop || catalogue[0].claimType == ClaimType::RV);
         std::set<std::string> names;
+        std::set<ClaimType> kindClaims;
+        std::size_t rv = 0, vip = 0;
         for (const auto& item : catalogue) {
             claims.insert(item.claimType);
+            kindClaims.insert(item.claimType);
             shopItems += item.claimType == ClaimType::Shop;
+            rv += item.claimType == ClaimType::RV;
+            vip += item.claimType == ClaimType::VIP;
+            EXPECT_FALSE(item.placeholder) << item.name;
             EXPECT_FALSE(item.name.empty());
             EXPECT_FALSE(item.icon.empty());
-            EXPECT_FALSE(item.contentToLoad.empty());
+            EXPECT_TRUE(item.contentToLoad.starts_with(ModelPrefix(c.type))) << item.contentToLoad;
+            EXPECT_FALSE(item.pattern.empty()) << item.name << " names its pattern";
             EXPECT_TRUE(names.insert(item.name).second) << "duplicate name " << item.name;
         }
+        EXPECT_GE(rv, 2u) << "RV row";
+        EXPECT_GE(vip, 2u) << "VIP row";
+        EXPECT_GE(kindClaims.size(), 4u) << "a kind with only a few ways to get its items";
     }
     EXPECT_EQ(claims.size(), 5u) << "every claim type is used";
     EXPECT_GT(shopItems, 4u) << "the shop needs items to draw beyond the starters";
+}
+
+TEST_F(AuthoredCatalogue, EveryVipMissionAndTournamentItemHasAWayToBeGiven) {
+    // Items reachable through the lists: the VIP ones through the weekly series
+    // or the items owned from the first start, mission ones through a mission
+    // list, tournament ones through an opponent.
+    std::set<const UnlockableContentScriptable*> given;
+    for (const GameAssets::ItemList* list :
+         {&assets.onVIPBoughtUnlockableContentScriptableArray,
+          &assets.onWeeklyVIPUnlockableContentScriptableArray, &assets.gameWonMissionUnlockableContentArray,
+          &assets.throwCountMissionUnlockableContentArray, &assets.cornholeCountMissionUnlockableContentArray,
+          &assets.totalScoreMissionUnlockableContentArray,
+          &assets.tournamentDoneCountMissionUnlockableContentArray,
+          &assets.contentUnlockedCountMissionUnlockableContentArray})
+        given.insert(list->begin(), list->end());
+    for (const auto* infos : {&assets.federationInfos, &assets.nationInfos})
+        for (const FederationInfo& info : *infos) given.insert(info.unlockableContent);
+
+    for (auto type : {UnlockableContentType::BAG, UnlockableContentType::BOARD,
+                      UnlockableContentType::CHARACTER, UnlockableContentType::FX})
+        for (const auto& item : assets.Catalogue(type)) {
+            if (item.claimType != ClaimType::Shop && item.claimType != ClaimType::RV) {
+                EXPECT_TRUE(given.contains(&item)) << item.name << " is never given";
+            }
+        }
+
+    EXPECT_FALSE(assets.onVIPBoughtUnlockableContentScriptableArray.empty());
+    for (const auto* item : assets.onVIPBoughtUnlockableContentScriptableArray)
+        EXPECT_EQ(item->claimType, ClaimType::VIP) << item->name;
 }
 
 TEST_F(AuthoredCatalogue, SpecialListsHoldItemsOfTheMatchingClaim) {

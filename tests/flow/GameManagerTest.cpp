@@ -37,7 +37,7 @@ std::filesystem::path ContentWithBags(const std::filesystem::path& into) {
         bags.push_back({{"name", std::string("Bag ") + claim},
                         {"icon", "bag"},
                         {"claimType", claim},
-                        {"contentToLoad", "bag"},
+                        {"contentToLoad", "bag_plain"},
                         {"color", "#FFFFFF"}});
     catalogue["unlockableBagScriptableArray"] = bags;
     catalogue["onVIPBoughtUnlockableContentScriptableArray"] = nlohmann::json::array();

@@ -50,13 +50,7 @@ class EnvironmentScreenshot : public ::testing::TestWithParam<Case> {
     Rgb At(int x, int yFromTop) const { return testsupport::PixelFromTop(image, x, yFromTop); }
     // Where a world point shows, in pixels from the top-left.
     glm::ivec2 PixelOf(const glm::vec3& world) const {
-        const engine::SceneFrame& f = gl.renderer().lastFrame();
-        const glm::vec3 ndc = engine::Project(f.viewProjection, world).ndc;
-        const int x =
-            f.viewport.x + static_cast<int>((ndc.x + 1.0f) * 0.5f * static_cast<float>(f.viewport.width));
-        const int y =
-            f.viewport.y + static_cast<int>((ndc.y + 1.0f) * 0.5f * static_cast<float>(f.viewport.height));
-        return {x, image.height - 1 - y};
+        return testsupport::PixelOfWorld(gl.renderer(), image, world);
     }
 
     engine::Runtime runtime;

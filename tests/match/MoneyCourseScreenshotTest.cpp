@@ -52,13 +52,7 @@ class MoneyCourseScreenshot : public ::testing::TestWithParam<LevelTemplate> {
     }
     Rgb At(glm::ivec2 p) const { return testsupport::PixelFromTop(image, p.x, p.y); }
     glm::ivec2 PixelOf(const glm::vec3& world) const {
-        const engine::SceneFrame& f = gl.renderer().lastFrame();
-        const glm::vec3 ndc = engine::Project(f.viewProjection, world).ndc;
-        const int x =
-            f.viewport.x + static_cast<int>((ndc.x + 1.0f) * 0.5f * static_cast<float>(f.viewport.width));
-        const int y =
-            f.viewport.y + static_cast<int>((ndc.y + 1.0f) * 0.5f * static_cast<float>(f.viewport.height));
-        return {x, image.height - 1 - y};
+        return testsupport::PixelOfWorld(gl.renderer(), image, world);
     }
     static bool Gold(Rgb c) { return c.r > 200 && c.g > 140 && c.b < 120 && c.r - c.b > 110; }
 

@@ -69,6 +69,35 @@ TEST_F(MainPanelScene, StartWorksOnlyOnceTheOpponentIsFound) {
     EXPECT_FALSE(panel->enemyFound()) << "a second start must not start again";
 }
 
+// A distance-scored match has an opponent too: coming back to the menu after a
+// revealed opponent, START waits for the new search (a tap in between would be
+// lost and leave the player on the menu).
+TEST_F(MainPanelScene, ADistanceScoredMatchAlsoWaitsForItsOpponent) {
+    ReturnToMenu(0.0f);
+    game.Seconds(0.5);
+    ASSERT_TRUE(panel->m_startBtn->isInteractable()) << "the first opponent is revealed";
+
+    const auto& levels = ApplicationManager::assets().levels();
+    std::int32_t distance = 0;
+    while (static_cast<std::size_t>(distance) < levels.size() &&
+           levels[static_cast<std::size_t>(distance)].levelType() != Vantor::LevelType::DistanceScoreLevel)
+        ++distance;
+    ASSERT_LT(static_cast<std::size_t>(distance), levels.size()) << "no distance-scored match is shipped";
+    ApplicationManager::datas().levelProgression(distance);
+    ReturnToMenu(2.0f);
+    EXPECT_FALSE(panel->m_startBtn->isInteractable());
+    game.Frames(3);
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_EQ(CurrentLevel()->levelType(), Vantor::LevelType::DistanceScoreLevel);
+    EXPECT_FALSE(panel->m_startBtn->isInteractable());
+    game.Seconds(2.2);
+    EXPECT_TRUE(panel->enemyFound());
+    ASSERT_TRUE(Tap(MainPanel::kStartButtonName));
+    game.Frames(2);
+    EXPECT_EQ(ui->currentPanel(), ui->GetPanel<GamePanel>());
+    EXPECT_TRUE(LevelStarted());
+}
+
 TEST_F(MainPanelScene, AMoneyBonusLevelStartsOnItsOwnOneFrameAfterInitUnderItsOwnDisplay) {
     bonustest::PushBonusCourse(1);  // the next level the menu loads
     engine::LogCapture log;

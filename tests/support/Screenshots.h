@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngFile.h"
@@ -56,6 +58,19 @@ inline Rgb PixelFromTop(const engine::Image& image, int x, int y) {
 inline Rgb PixelFromBottom(const engine::Image& image, int x, int y) {
     return PixelFromTop(image, x, image.height - 1 - y);
 }
+// Where a world point showed in the renderer's last frame, in pixels from the
+// top-left of `image` (a screenshot of that frame).
+inline glm::ivec2 PixelOfWorld(const engine::GlRenderer& renderer, const engine::Image& image,
+                               const glm::vec3& world) {
+    const engine::SceneFrame& f = renderer.lastFrame();
+    const glm::vec3 ndc = engine::Project(f.viewProjection, world).ndc;
+    const int x =
+        f.viewport.x + static_cast<int>((ndc.x + 1.0f) * 0.5f * static_cast<float>(f.viewport.width));
+    const int y =
+        f.viewport.y + static_cast<int>((ndc.y + 1.0f) * 0.5f * static_cast<float>(f.viewport.height));
+    return {x, image.height - 1 - y};
+}
+
 inline Rgb PixelFromBottom(const engine::Image& image, glm::vec2 point) {
     return PixelFromBottom(image, static_cast<int>(point.x), static_cast<int>(point.y));
 }
