@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include <cstdint>
+
 #include "base/LevelTemplate.h"
 #include "core/ApplicationManager.h"
 #include "core/Sounds.h"
@@ -7,6 +9,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraPose.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 #include "match/ClassicLevel.h"
@@ -18,6 +21,7 @@
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/MainSceneManager.h"
 #include "screens/RateBox.h"
+#include "screens/SkinBtn.h"
 #include "services/KVLoadingScreen.h"
 
 namespace Vantor::Scenes {
@@ -46,9 +50,10 @@ void BuildMainCamera() {
     camera->AddComponent<engine::CameraBrain>();
 }
 
-// The links from the match to the screens above it, alive as long as the
-// main scene: every classic level gets its opponent search overlay.
-class MatchLinks : public engine::Component {
+// The links between the scene's lower layers and the higher ones, alive as
+// long as the main scene: every classic level gets its opponent search
+// overlay, and an item button's equip reaches the game manager.
+class LayerLinks : public engine::Component {
   public:
     void Awake() override {
         Track(ClassicLevel::OnOpponentReady.Subscribe([](ClassicLevel* level) {
@@ -56,6 +61,13 @@ class MatchLinks : public engine::Component {
             level->searchingCanvas = search;
             search->gameObject().SetActive(true);
         }));
+        Track(SkinBtn::EquipUnlockableContentAction.Subscribe(
+            [](UnlockableContentType type, std::int32_t index) {
+                if (GameManager* game = GameManager::Instance())
+                    game->SetCurrentUnlockableContent(type, index);
+                else
+                    engine::Log::Error("LayerLinks: no game manager to equip an item");
+            }));
     }
 };
 
@@ -78,7 +90,7 @@ void BuildMainScene() {
     UISounds::CreateAuthored();
     FXManager::CreateAuthored();
     auto* game = engine::GameObject::Create("GameManager");
-    game->AddComponent<MatchLinks>();
+    game->AddComponent<LayerLinks>();
     game->AddComponent<GameManager>()->levelFactory = [](const LevelTemplate& level) -> engine::Component* {
         return Level::Instantiate(level);
     };

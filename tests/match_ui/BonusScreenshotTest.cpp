@@ -48,10 +48,7 @@ class BonusScreenshot : public ::testing::Test {
         game.DrawWith(gl.renderer());
         game.Boot(0);
         game.Seconds(1.5);
-        auto* manager = dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
-            Vantor::ApplicationManager::currentSceneManager());
-        ASSERT_NE(manager, nullptr);
-        ui = dynamic_cast<MainSceneUIManager*>(manager->UI());
+        ui = coretest::MainSceneUINow();
         ASSERT_NE(ui, nullptr);
         // The menu comes back with the first shipped bonus course next and starts it a frame later.
         const auto& levels = Vantor::ApplicationManager::assets().levels();

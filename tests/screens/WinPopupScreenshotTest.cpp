@@ -38,10 +38,7 @@ class ResultsScreenshot : public ::testing::Test {
         game.DrawWith(gl.renderer());
         game.Boot(0);
         game.Seconds(1.5);
-        auto* manager = dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
-            Vantor::ApplicationManager::currentSceneManager());
-        ASSERT_NE(manager, nullptr);
-        ui = dynamic_cast<Vantor::Scene::MainScene::UI::MainSceneUIManager*>(manager->UI());
+        ui = coretest::MainSceneUINow();
         ASSERT_NE(ui, nullptr);
         Vantor::ApplicationManager::datas().playerName("Ana Sofía");
         ui->OpenPanel<GamePanel>();

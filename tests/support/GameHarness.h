@@ -24,6 +24,8 @@
 #include "engine/render/Renderer.h"
 #include "flow/GameManager.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MainSceneUIManager.h"
+#include "screens/MainSceneManager.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
 #include "services/KelvoSDK.h"
@@ -128,5 +130,17 @@ class SaveWriteCounter {
     GameHarness& m_game;
     std::optional<ino_t> m_last;
 };
+
+// The running main scene's manager and its UI manager (null before the main
+// scene has started, or in another scene).
+inline Vantor::Scene::MainScene::MainSceneManager* MainSceneManagerNow() {
+    if (!Vantor::ApplicationManager::isInitialized()) return nullptr;
+    return dynamic_cast<Vantor::Scene::MainScene::MainSceneManager*>(
+        Vantor::ApplicationManager::currentSceneManager());
+}
+inline Vantor::Scene::MainScene::UI::MainSceneUIManager* MainSceneUINow() {
+    auto* manager = MainSceneManagerNow();
+    return manager ? dynamic_cast<Vantor::Scene::MainScene::UI::MainSceneUIManager*>(manager->UI()) : nullptr;
+}
 
 }  // namespace coretest
