@@ -265,6 +265,17 @@ struct GlRenderer::State {
 
 namespace {
 
+// The state the opaque meshes are drawn with: depth tested, back faces culled
+// (clockwise fronts), no blending.
+void SetOpaquePassState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+}
+
 void UploadPixels(GLuint name, const Image& image) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -445,12 +456,7 @@ void GlRenderer::Draw(const SceneFrame& frame, const DrawLists& lists) {
         glViewport(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(v.x, v.y, v.width, v.height);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
+        SetOpaquePassState();
         s.DrawMeshes(frame, frame.opaque);
         s.DrawSky(frame);
         glEnable(GL_DEPTH_TEST);
@@ -631,12 +637,7 @@ Image GlRenderer::RenderPicture(const GameObject& root, const SnapshotRequest& r
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
+    SetOpaquePassState();
     ++s.frameNumber;
     s.DrawMeshes(frame, frame.opaque);
     glEnable(GL_BLEND);

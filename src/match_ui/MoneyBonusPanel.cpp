@@ -26,6 +26,7 @@
 #include "match_ui/GamePanel.h"
 #include "match_ui/ScoreFeedback.h"
 #include "ui/PushButton.h"
+#include "util/ObjectUtilities.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
@@ -39,10 +40,7 @@ constexpr float kPunchSeconds = 0.3f;
 constexpr float kFlashDelay = 0.3f;
 constexpr float kFlashFadeSeconds = 1.5f;
 
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (T* c = component.Get()) c->gameObject().SetActive(active);
-}
+using Utils::SetActive;
 
 }  // namespace
 

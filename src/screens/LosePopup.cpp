@@ -17,6 +17,7 @@
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
 #include "ui/UiKit.h"
+#include "util/ObjectUtilities.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
@@ -24,10 +25,7 @@ namespace {
 constexpr float kOpeningSeconds = 0.35f;
 constexpr float kCountDownSeconds = 1.0f;
 
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (T* c = component.Get()) c->gameObject().SetActive(active);
-}
+using Utils::SetActive;
 
 }  // namespace
 

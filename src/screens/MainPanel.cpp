@@ -24,17 +24,12 @@
 #include "services/KVCrosspromo.h"
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
+#include "util/ObjectUtilities.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (auto* o = object.Get()) o->SetActive(active);
-}
-
-void SetButtonActive(const engine::Ref<Vantor::UI::PushButton>& button, bool active) {
-    if (auto* b = button.Get()) b->gameObject().SetActive(active);
-}
+using Utils::SetActive;
 
 // One mission kind counts when not every mission of it is cleared and the
 // statistic has reached the goal of the current mission.
@@ -93,7 +88,7 @@ void MainPanel::OnEnable() {
         NotAvailable("VIPDailyMoneyPopup");
 
     const bool giftDue = datas.hasDailyGiftAvailable();
-    SetButtonActive(m_giftBtn, giftDue);
+    SetActive(m_giftBtn, giftDue);
     m_giftTween.Kill();
     if (auto* gift = m_giftBtn.Get(); gift && giftDue) {
         auto& rect = engine::RectTransform::Of(gift->gameObject());
@@ -256,9 +251,9 @@ void MainPanel::OnClickStartGame() {
         if (auto* hud = ui->OpenPanel<GamePanel>()) hud->ShowHUD();
     }
     if (GameManager* gameManager = GameManager::Instance()) gameManager->StartLoadedLevel();
-    SetButtonActive(m_shopBtn, true);
-    SetButtonActive(m_tournamentBtn, true);
-    SetButtonActive(m_statsBtn, true);
+    SetActive(m_shopBtn, true);
+    SetActive(m_tournamentBtn, true);
+    SetActive(m_statsBtn, true);
 }
 
 void MainPanel::SetPlayerCanvasVisible(bool visible) {

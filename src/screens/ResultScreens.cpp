@@ -92,26 +92,6 @@ engine::Image StarImage() {
     return image;
 }
 
-// A coin seen from the front: the rim colour outside, the face inside, a
-// lighter inner ring, anti-aliased edges.
-engine::Image CoinImage() {
-    constexpr int kSize = 96;
-    engine::Image image = BlankImage(kSize, kSize);
-    const glm::vec4 rim = Kit::Palette::CoinRim, face = Kit::Palette::Coin;
-    const glm::vec4 ring = glm::mix(face, glm::vec4(1.0f), 0.35f);
-    const float r = kSize / 2.0f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float d =
-                glm::length(glm::vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
-            glm::vec4 c = d < r * 0.62f ? face : (d < r * 0.7f ? ring : (d < r * 0.8f ? face : rim));
-            c.a = std::clamp(r - d, 0.0f, 1.0f);
-            std::uint8_t* px = Pixel(image, x, y);
-            for (int k = 0; k < 4; ++k) px[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
-        }
-    return image;
-}
-
 // A white vertical gradient, opaque at the top, fading towards the bottom:
 // the shine laid over the gauge while it fills.
 engine::Image ShineImage() {
@@ -128,9 +108,6 @@ engine::Image ShineImage() {
 
 engine::Sprite StarSprite() {
     return Art::CachedSprite("star", StarImage);
-}
-engine::Sprite CoinSprite() {
-    return Art::CachedSprite("coin", CoinImage);
 }
 engine::Sprite ShineSprite() {
     return Art::CachedSprite("gauge-shine", ShineImage);
@@ -211,7 +188,7 @@ engine::ParticleSystem* CoinBurst(engine::GameObject* parent) {
     ps->shape.randomDirection = false;
     ps->emission.rateOverTime = 40.0f;
     ps->emission.bursts = {{0.0f, 14}};
-    ps->renderer.texture = CoinSprite().texture;
+    ps->renderer.texture = Art::CoinSprite().texture;
     return ps;
 }
 
@@ -381,7 +358,7 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
     Vantor::UI::PushButton* collect =
         Kit::MakeButton(buttons, ButtonNames::kCollect, "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
-    collect->SetIcon(CoinSprite());
+    collect->SetIcon(Art::CoinSprite());
     popup->m_VIPCollectBtn = collect;
     Kit::MakeText(buttons, "Hint", "COLLECT YOUR WINNINGS", Kit::TextStyle::Small, Top, {0.0f, 0.0f},
                   {960.0f, 60.0f}, Kit::Palette::Disabled);

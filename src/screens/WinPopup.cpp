@@ -26,6 +26,7 @@
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
 #include "ui/UiKit.h"
+#include "util/ObjectUtilities.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
@@ -38,14 +39,7 @@ constexpr float kCompleteSeconds = 1.0f;
 constexpr float kButtonsSlideSeconds = 0.5f;
 constexpr float kCloseAfterCollect = 0.4f;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
-
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (T* c = component.Get()) c->gameObject().SetActive(active);
-}
+using Utils::SetActive;
 
 }  // namespace
 

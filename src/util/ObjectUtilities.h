@@ -9,15 +9,25 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
-class GameObject;
 class Text;
 }  // namespace engine
 
 namespace Vantor::Utils {
+
+// Shows or hides the object behind a weak handle (an object, or a component's
+// object); an empty handle does nothing.
+inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* target = object.Get()) target->SetActive(active);
+}
+template <typename T>
+void SetActive(const engine::Ref<T>& component, bool active) {
+    if (T* target = component.Get()) target->gameObject().SetActive(active);
+}
 
 // Destroys its object `timer` seconds after being enabled (never with a timer
 // of 0), or at once from an animation event.
