@@ -187,7 +187,7 @@ void ApplicationManager::SaveGameDatas() {
 
 // ---- currencies ------------------------------------------------------------
 
-void ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
+bool ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
                                         void (GameDatas::*set)(std::uint64_t), std::int64_t sign,
                                         std::uint64_t value, const char* eventName,
                                         engine::Event<std::uint64_t, std::uint64_t>& changed) {
@@ -196,7 +196,7 @@ void ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
     if (sign < 0 && value > before) {
         engine::Log::Error(std::string(eventName) + " refused: " + std::to_string(value) +
                            " is more than the balance " + std::to_string(before));
-        return;
+        return false;
     }
     const std::uint64_t after =
         sign < 0 ? before - value : before + value;  // adding wraps like the record type
@@ -204,22 +204,23 @@ void ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
     SaveGameDatas();
     Kelvo::KVAnalytics::NewDesignEvent(eventName, 0.0f);
     if (changed.HasSubscribers()) changed.Invoke(before, after);
+    return true;
 }
 
 void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
-    ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, 1, value, "SoftCurrency_in",
+    (void)ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, 1, value, "SoftCurrency_in",
                    onCoinsChange);
 }
-void ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
-    ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, -1, value, "SoftCurrency_out",
+bool ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
+    return ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, -1, value, "SoftCurrency_out",
                    onCoinsChange);
 }
 void ApplicationManager::AddHardCurrency(std::uint64_t value) {
-    ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, 1, value, "HardCurrency_in",
+    (void)ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, 1, value, "HardCurrency_in",
                    onHardChange);
 }
-void ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
-    ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, -1, value, "HardCurrency_out",
+bool ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
+    return ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, -1, value, "HardCurrency_out",
                    onHardChange);
 }
 

@@ -60,11 +60,12 @@ class ApplicationManager : public engine::Component {
 
     // ---- currencies ----
     // Removing more than the balance is refused with an error log: the balance,
-    // the analytics and the change event stay untouched.
+    // the analytics and the change event stay untouched, and Remove* returns
+    // false (true when the amount was taken).
     static void AddSoftCurrency(std::uint64_t value);
-    static void RemoveSoftCurrency(std::uint64_t value);
+    static bool RemoveSoftCurrency(std::uint64_t value);
     static void AddHardCurrency(std::uint64_t value);
-    static void RemoveHardCurrency(std::uint64_t value);
+    static bool RemoveHardCurrency(std::uint64_t value);
     static inline engine::Event<std::uint64_t, std::uint64_t> onCoinsChange;  // (old, new)
     static inline engine::Event<std::uint64_t, std::uint64_t> onHardChange;   // (old, new)
 
@@ -100,7 +101,7 @@ class ApplicationManager : public engine::Component {
     void OnDestroy() override;
 
   private:
-    static void ChangeCurrency(std::uint64_t (GameDatas::*get)() const, void (GameDatas::*set)(std::uint64_t),
+    static bool ChangeCurrency(std::uint64_t (GameDatas::*get)() const, void (GameDatas::*set)(std::uint64_t),
                                std::int64_t sign, std::uint64_t value, const char* eventName,
                                engine::Event<std::uint64_t, std::uint64_t>& changed);
     static void AddPlayTime(std::uint32_t foregroundStart, std::uint32_t foregroundEnd);

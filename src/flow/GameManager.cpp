@@ -315,6 +315,17 @@ std::int32_t GameManager::RandomUnlockableContentRemainingCount(UnlockableConten
     return count;
 }
 
+std::int32_t GameManager::RandomUnlockPrice(UnlockableContentType type) const {
+    const GameConfig::GameSettings& game = ApplicationManager::config().game;
+    const std::int32_t price = UnlockedList(type).size() < 2 ? game.firstBuyPrice : game.classicBuyPrice;
+    return std::max(price, 0);
+}
+
+bool GameManager::CanAffordRandomUnlock(UnlockableContentType type) const {
+    return RandomUnlockableContentRemainingCount(type) > 0 &&
+           ApplicationManager::datas().softCurrency() >= static_cast<std::uint64_t>(RandomUnlockPrice(type));
+}
+
 bool GameManager::HasRandomUnlockableContentRemaining() const {
     return std::ranges::any_of(
         kKinds, [&](UnlockableContentType t) { return RandomUnlockableContentRemainingCount(t) > 0; });

@@ -127,6 +127,12 @@ class GameManager : public Singleton<GameManager> {
     // Shop items of the kind not yet unlocked.
     std::int32_t RandomUnlockableContentRemainingCount(UnlockableContentType type) const;
     bool HasRandomUnlockableContentRemaining() const;
+    // The shop's price of the next random item of the kind: firstBuyPrice while
+    // fewer than two items of the kind are owned, else classicBuyPrice (never
+    // below 0).
+    std::int32_t RandomUnlockPrice(UnlockableContentType type) const;
+    // A Shop item of the kind is still locked and the balance covers its price.
+    bool CanAffordRandomUnlock(UnlockableContentType type) const;
     // The daily gift's draw: a kind with something left (each such kind equally
     // likely), then one of its eligible items. Nothing eligible: an error log and
     // no item.

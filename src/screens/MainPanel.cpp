@@ -306,21 +306,13 @@ bool MainPanel::HasGiftAvailableInStats() {
 }
 
 bool MainPanel::CanDrawInShop() {
-    GameDatas& datas = ApplicationManager::datas();
-    const GameConfig::GameSettings& game = ApplicationManager::config().game;
-    const std::uint64_t coins = datas.softCurrency();
+    // The shop's own rule, for every kind the shop sells (throw effects too):
+    // a Shop item is still locked and its price is within the balance.
     const GameManager* gameManager = GameManager::Instance();
-    if (gameManager && game.classicBuyPrice >= 0 &&
-        coins >= static_cast<std::uint64_t>(game.classicBuyPrice)) {
-        for (UnlockableContentType type :
-             {UnlockableContentType::BAG, UnlockableContentType::BOARD, UnlockableContentType::CHARACTER})
-            if (gameManager->RandomUnlockableContentRemainingCount(type) > 0) return true;
-    }
-    if (game.firstBuyPrice >= 0 && coins >= static_cast<std::uint64_t>(game.firstBuyPrice)) {
-        for (const auto* owned : {&datas.unlockedBags(), &datas.unlockedBoards(), &datas.unlockedCharacters(),
-                                  &datas.unlockedFxs()})
-            if (owned->size() <= 1) return true;
-    }
+    if (!gameManager) return false;
+    for (UnlockableContentType type : {UnlockableContentType::BAG, UnlockableContentType::BOARD,
+                                       UnlockableContentType::CHARACTER, UnlockableContentType::FX})
+        if (gameManager->CanAffordRandomUnlock(type)) return true;
     return false;
 }
 

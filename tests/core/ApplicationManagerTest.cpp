@@ -160,9 +160,9 @@ TEST_F(Booted, CurrencyChangesRaiseEventsAndAnalytics) {
     auto b = ApplicationManager::onHardChange.Subscribe([&](auto o, auto n) { hard.emplace_back(o, n); });
     Kelvo::KVAnalytics::ClearRecorded();
     ApplicationManager::AddSoftCurrency(100);
-    ApplicationManager::RemoveSoftCurrency(40);
+    EXPECT_TRUE(ApplicationManager::RemoveSoftCurrency(40));
     ApplicationManager::AddHardCurrency(2);
-    ApplicationManager::RemoveHardCurrency(2);
+    EXPECT_TRUE(ApplicationManager::RemoveHardCurrency(2));
     using P = std::pair<std::uint64_t, std::uint64_t>;
     EXPECT_EQ(coins, (std::vector<P>{{0, 100}, {100, 60}}));
     EXPECT_EQ(hard, (std::vector<P>{{0, 2}, {2, 0}}));
@@ -177,8 +177,8 @@ TEST_F(Booted, RemovingMoreThanTheBalanceIsRefused) {
     auto a = ApplicationManager::onCoinsChange.Subscribe([&](auto, auto) { ++events; });
     auto b = ApplicationManager::onHardChange.Subscribe([&](auto, auto) { ++events; });
     engine::LogCapture logs;
-    ApplicationManager::RemoveSoftCurrency(6);
-    ApplicationManager::RemoveHardCurrency(std::numeric_limits<std::uint64_t>::max());
+    EXPECT_FALSE(ApplicationManager::RemoveSoftCurrency(6));
+    EXPECT_FALSE(ApplicationManager::RemoveHardCurrency(std::numeric_limits<std::uint64_t>::max()));
     EXPECT_EQ(ApplicationManager::datas().softCurrency(), 5u);
     EXPECT_EQ(ApplicationManager::datas().hardCurrency(), 1u);
     EXPECT_EQ(events, 0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -203,4 +204,29 @@ TEST(GameManagerFirstStart, ItemsOfTheFirstStartAreOwned) {
     GameManager* fresh = GameManager::Instance();
     for (const auto* item : ApplicationManager::assets().onVIPBoughtUnlockableContentScriptableArray)
         EXPECT_TRUE(fresh->IsContentUnlocked(*item)) << item->name;
+}
+
+TEST_F(GameManagerTest, RandomUnlockPriceRisesOnceTwoItemsOfTheKindAreOwned) {
+    auto& settings = ApplicationManager::config().game;
+    settings.firstBuyPrice = 100;
+    settings.classicBuyPrice = 500;
+    const struct {
+        std::vector<std::int32_t> owned;
+        std::uint64_t coins;
+        std::int32_t price;
+        bool affordable;
+    } cases[] = {
+        {{}, 100, 100, true},           {{0}, 99, 100, false},       {{0, 1}, 499, 500, false},
+        {{0, 1, 3}, 500, 500, true},    {{0, 1, 3, 5}, 10000, 500, false},  // every Shop bag owned
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.owned));
+        manager->GetUnlockableContentSaveArray(Kind::BAG) = c.owned;
+        ApplicationManager::datas().softCurrency(c.coins);
+        EXPECT_EQ(manager->RandomUnlockPrice(Kind::BAG), c.price);
+        EXPECT_EQ(manager->CanAffordRandomUnlock(Kind::BAG), c.affordable);
+    }
+    settings.classicBuyPrice = -5;  // a bad remote value never pays the player
+    manager->GetUnlockableContentSaveArray(Kind::BAG) = {0, 1};
+    EXPECT_EQ(manager->RandomUnlockPrice(Kind::BAG), 0);
 }

@@ -143,7 +143,7 @@ TEST_F(MainPanelScene, LevelAndRankLabels) {
 }
 
 TEST_F(MainPanelScene, ScreensThatComeLaterOnlySayTheyAreNotAvailable) {
-    for (const char* name : {"ShopButton", "StatsButton", "SettingsButton"}) {
+    for (const char* name : {"StatsButton", "SettingsButton"}) {
         SCOPED_TRACE(name);
         engine::LogCapture log;
         ASSERT_TRUE(Tap(name));
@@ -154,6 +154,11 @@ TEST_F(MainPanelScene, ScreensThatComeLaterOnlySayTheyAreNotAvailable) {
 
 // ---- notification rules ----------------------------------------------------
 
+constexpr auto kBag = Vantor::UnlockableContentType::BAG;
+constexpr auto kBoard = Vantor::UnlockableContentType::BOARD;
+constexpr auto kCharacter = Vantor::UnlockableContentType::CHARACTER;
+constexpr auto kFx = Vantor::UnlockableContentType::FX;
+
 struct Saved {
     std::uint64_t coins = 0;
     bool national = false, international = false;
@@ -161,6 +166,8 @@ struct Saved {
     std::uint64_t throws = 0, cornholes = 0, score = 0, wins = 0;
     bool throwsAllCleared = false;
     std::size_t ownedBags = 3;
+    // Every Shop item of these kinds owned: the shop has nothing left to draw there.
+    std::vector<Vantor::UnlockableContentType> drawnOut = {};
 };
 
 class NotificationRules : public menutest::MainScene {
@@ -194,6 +201,13 @@ class NotificationRules : public menutest::MainScene {
         d.unlockedBoards({0, 1});
         d.unlockedCharacters({0, 1});
         d.unlockedFxs({0, 1});
+        for (Vantor::UnlockableContentType type : s.drawnOut) {
+            std::vector<std::int32_t> owned;
+            const auto& catalogue = ApplicationManager::assets().Catalogue(type);
+            for (std::size_t i = 0; i < catalogue.size(); ++i)
+                if (catalogue[i].claimType == Vantor::ClaimType::Shop) owned.push_back(static_cast<std::int32_t>(i));
+            Vantor::GameManager::Instance()->GetUnlockableContentSaveArray(type) = owned;
+        }
     }
 };
 
@@ -252,6 +266,8 @@ TEST_F(NotificationRules, ShopDrawWhenTheMoneyCoversAPriceThatStillBuysSomething
         {"first price but every kind has two items", {.coins = 300}, false},
         {"first price and only one bag owned", {.coins = 100, .ownedBags = 1}, true},
         {"classic price with items left to draw", {.coins = 500}, true},
+        {"only throw effects left, and they count", {.coins = 500, .drawnOut = {kBag, kBoard, kCharacter}}, true},
+        {"rich but the shop is drawn out", {.coins = 100000, .drawnOut = {kBag, kBoard, kCharacter, kFx}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
