@@ -87,6 +87,11 @@ void SnapshotRenderer::Install(SnapshotRenderer* renderer) {
     g_snapshotRenderer = renderer;
 }
 
+void SnapshotRenderer::RenderInto(const GameObject& root, const SnapshotRequest& request, TextureId texture) {
+    const Image image = RenderPicture(root, request);
+    if (!image.empty()) TextureStore::Current().Update(texture, image);
+}
+
 Image RenderToImage(const GameObject& root, const SnapshotRequest& request) {
     SnapshotRenderer* renderer = SnapshotRenderer::Current();
     if (!renderer || request.width <= 0 || request.height <= 0) return {};
@@ -96,6 +101,15 @@ Image RenderToImage(const GameObject& root, const SnapshotRequest& request) {
 TextureId RenderToTexture(const GameObject& root, const SnapshotRequest& request) {
     const Image image = RenderToImage(root, request);
     return image.empty() ? 0 : TextureStore::Current().Create(image);
+}
+
+bool RenderIntoTexture(const GameObject& root, const SnapshotRequest& request, TextureId texture) {
+    SnapshotRenderer* renderer = SnapshotRenderer::Current();
+    if (!renderer || request.width <= 0 || request.height <= 0 || texture == 0) return false;
+    const TextureStore& store = TextureStore::Current();
+    if (store.width(texture) != request.width || store.height(texture) != request.height) return false;
+    renderer->RenderInto(root, request, texture);
+    return true;
 }
 
 }  // namespace engine

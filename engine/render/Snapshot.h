@@ -23,6 +23,11 @@
 // installed: RenderToImage returns an empty Image and RenderToTexture 0, and
 // callers show a fallback (a plain colour).
 //
+// Redrawing: RenderIntoTexture draws a new picture into a texture the caller
+// already has (of the request's size), so a view that turns a model and
+// redraws it many times a second keeps one texture instead of making one per
+// picture.
+//
 // Lifetime: a texture from RenderToTexture belongs to the caller, who
 // releases it with TextureStore::Current().Release; it also goes when its
 // renderer is destroyed, so a cache checks that it is still live
@@ -79,6 +84,10 @@ class SnapshotRenderer {
     // The picture of `root`'s tree: request.width × request.height, rows
     // from the top, straight alpha. Empty when the size is not positive.
     virtual Image RenderPicture(const GameObject& root, const SnapshotRequest& request) = 0;
+    // Draws the picture into `texture` of TextureStore::Current(), which the
+    // caller has checked is live and of the request's size. The base renders
+    // the picture and replaces the texture's pixels with it.
+    virtual void RenderInto(const GameObject& root, const SnapshotRequest& request, TextureId texture);
 
     // The installed renderer, or null (headless).
     static SnapshotRenderer* Current();
@@ -96,5 +105,11 @@ Image RenderToImage(const GameObject& root, const SnapshotRequest& request);
 // The picture as a new texture of TextureStore::Current(); 0 when no
 // renderer is installed or the picture is empty.
 TextureId RenderToTexture(const GameObject& root, const SnapshotRequest& request);
+// Draws the picture into `texture`, an existing texture of
+// TextureStore::Current() exactly request.width × request.height (such as
+// one RenderToTexture made). True when drawn; false, with the texture left as
+// it was, when no renderer is installed, the size is not positive, or the
+// texture is not live or has another size.
+bool RenderIntoTexture(const GameObject& root, const SnapshotRequest& request, TextureId texture);
 
 }  // namespace engine

@@ -13,5 +13,22 @@ inline constexpr const char* kRetry = "RetryButton";                // lose popu
 inline constexpr const char* kRateClose = "RateCloseButton";        // rating popup: not now
 inline constexpr const char* kAdClose = "AdCloseButton";            // rewarded-ad screen: close
 inline constexpr const char* kLeaveGameDecline = "LeaveGameDeclineButton";  // leave-game popup: stay
+inline constexpr const char* kShop = "ShopButton";                          // main panel: open the shop
+inline constexpr const char* kGift = "GiftButton";                          // main panel: the daily item gift
+inline constexpr const char* kDailyRewardButton = "DailyRewardButton";      // main panel: the reward calendar
+
+// Gift popups and the reward calendar: claim.
+inline constexpr const char* kDailyItemClaim = "DailyItemPopUp_VIP_ClaimBtn";  // daily item gift
+inline constexpr const char* kVipWeeklyClaim = "VIPWeeklyGift_ClaimBtn";        // weekly VIP item
+inline constexpr const char* kVipMoneyClaim = "VIPDailyMoney_ClaimBtn";         // daily VIP money
+inline constexpr const char* kDailyRewardClaim = "DailyReward_ClaimBtn";        // reward calendar
+
+// Shop: the back button, the tabs and the random draw of each tab (kind order:
+// bag, board, character, throw effect).
+inline constexpr const char* kShopBack = "Shop_BackBtn";
+inline constexpr const char* kShopTabs[4] = {"Shop_BagTabBtn", "Shop_BoardTabBtn", "Shop_CharacterTabBtn",
+                                             "Shop_FxTabBtn"};
+inline constexpr const char* kShopRandomUnlock[4] = {"Shop_UnlockRndBtn - BAG", "Shop_UnlockRndBtn - BOARD",
+                                                     "Shop_UnlockRndBtn - CHARACTER", "Shop_UnlockRndBtn - FX"};
 
 }  // namespace Vantor::ButtonNames

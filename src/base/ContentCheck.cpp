@@ -75,6 +75,7 @@ void CheckOpponents(std::vector<FederationInfo>& infos, std::size_t needed, cons
         info.name = name;
         info.shortName = i % 2 ? "RIV" : "HOM";
         info.color = {engine::ColorFromHex(rgb), 1.0f};
+        info.flag.colors = {info.color, glm::vec4(1.0f)};
         infos.push_back(std::move(info));
     }
 }

@@ -19,7 +19,8 @@
 //   "onVIPBoughtUnlockableContentScriptableArray", "onWeeklyVIPUnlockableContentScriptableArray",
 //   the six "…MissionUnlockableContentArray" lists: item references {"type": "BAG", "index": 2}
 //   "federationInfos", "nationInfos": {"name", "shortName", "sprite", "texture",
-//       "miniFlagSprite", "boardSprite", "color", "unlockableContent": reference or absent}
+//       "miniFlagSprite", "boardSprite", "color", "unlockableContent": reference or absent,
+//       "flag": {"layout", "colors", optional "charge", "chargeColor"} (ReadFlag)}
 // Items keep their place whatever their faults (indexes are their identity in
 // the saved game): a bad item field is logged and keeps its default; an item
 // with an unknown claim type or a missing or unknown model (one warning) or one
@@ -167,7 +168,125 @@ UnlockableContentScriptable ReadItem(const json& object, UnlockableContentType t
     return item;
 }
 
+constexpr FlagLayout kFlagLayouts[] = {
+    FlagLayout::HorizontalBands, FlagLayout::VerticalBands, FlagLayout::NordicCross, FlagLayout::CentredCross,
+    FlagLayout::Saltire,         FlagLayout::Disc,          FlagLayout::Star,        FlagLayout::CantonStar,
+    FlagLayout::DiagonalSplit,   FlagLayout::HoistTriangle, FlagLayout::Border,      FlagLayout::Diamond};
+constexpr std::string_view kFlagLayoutNames[] = {
+    "horizontalBands", "verticalBands", "nordicCross",   "centredCross", "saltire", "disc", "star",
+    "cantonStar",      "diagonalSplit", "hoistTriangle", "border",       "diamond"};
+static_assert(std::size(kFlagLayouts) == std::size(kFlagLayoutNames));
+constexpr std::array<std::string_view, 3> kFlagChargeNames{"none", "disc", "star"};
+
+// The colour that stands in for a missing or bad one at `slot`: the record's
+// colour and white in turn, so neighbouring parts stay apart.
+glm::vec4 FlagFallbackColor(const glm::vec4& recordColor, std::size_t slot) {
+    return slot % 2 == 0 ? glm::vec4(glm::vec3(recordColor), 1.0f) : glm::vec4(1.0f);
+}
+
+// Reads "flag": {"layout", "colors": ["#RRGGBB", ...], "charge": "none"|"disc"|"star",
+// "chargeColor"}. Without one the flag is two bands of the record's colour and
+// white; a bad part is logged and takes its default.
+FlagDesign ReadFlag(const json& object, const glm::vec4& recordColor, const std::string& where) {
+    FlagDesign flag;
+    flag.colors = {FlagFallbackColor(recordColor, 0), FlagFallbackColor(recordColor, 1)};
+    if (!object.contains("flag")) return flag;
+    const json& value = object["flag"];
+    const std::string at = where + ".flag";
+    if (!value.is_object()) {
+        Complain(at, "must be an object {\"layout\", \"colors\"}; two plain bands used");
+        return flag;
+    }
+    if (!value.contains("layout")) {
+        Complain(at, "has no layout; horizontalBands used");
+    } else {
+        bool known = false;
+        if (value["layout"].is_string())
+            for (std::size_t i = 0; i < std::size(kFlagLayoutNames); ++i)
+                if (kFlagLayoutNames[i] == value["layout"].get<std::string>()) {
+                    flag.layout = kFlagLayouts[i];
+                    known = true;
+                }
+        if (!known) Complain(at, "unknown layout " + Quoted(value["layout"]) + "; horizontalBands used");
+    }
+    const auto [fewest, most] = FlagColorCount(flag.layout);
+    std::vector<glm::vec4> colors;
+    if (!value.contains("colors") || !value["colors"].is_array()) {
+        Complain(at, "colors must be an array of \"#RRGGBB\"");
+    } else {
+        const json& list = value["colors"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (auto color = ParseColor(list[i])) {
+                colors.push_back(*color);
+            } else {
+                Complain(at, "colors[" + std::to_string(i) + "] must be \"#RRGGBB\"; a plain colour used");
+                colors.push_back(FlagFallbackColor(recordColor, i));
+            }
+        }
+    }
+    if (colors.size() < fewest) {
+        if (value.contains("colors") && value["colors"].is_array())
+            Complain(at, std::string(FlagLayoutName(flag.layout)) + " needs at least " +
+                             std::to_string(fewest) + " colors, " + std::to_string(colors.size()) +
+                             " given; plain ones added");
+        while (colors.size() < fewest) colors.push_back(FlagFallbackColor(recordColor, colors.size()));
+    } else if (colors.size() > most) {
+        Complain(at, std::string(FlagLayoutName(flag.layout)) + " takes at most " + std::to_string(most) +
+                         " colors, " + std::to_string(colors.size()) + " given; the rest ignored");
+        colors.resize(most);
+    }
+    flag.colors = std::move(colors);
+    if (value.contains("charge")) {
+        if (auto charge = IndexOfName(kFlagChargeNames, value["charge"])) {
+            flag.charge = static_cast<FlagCharge>(*charge);
+        } else {
+            Complain(at, "unknown charge " + Quoted(value["charge"]) + " (none, disc or star); none used");
+        }
+    }
+    if (value.contains("chargeColor")) {
+        if (auto color = ParseColor(value["chargeColor"])) {
+            flag.chargeColor = *color;
+        } else {
+            Complain(at, "chargeColor must be \"#RRGGBB\"; white used");
+        }
+    }
+    return flag;
+}
+
 }  // namespace
+
+std::span<const FlagLayout> FlagLayouts() {
+    return kFlagLayouts;
+}
+
+std::string_view FlagLayoutName(FlagLayout layout) {
+    const auto index = static_cast<std::size_t>(layout);
+    return index < std::size(kFlagLayoutNames) ? kFlagLayoutNames[index] : "horizontalBands";
+}
+
+std::pair<std::size_t, std::size_t> FlagColorCount(FlagLayout layout) {
+    switch (layout) {
+        case FlagLayout::HorizontalBands:
+        case FlagLayout::VerticalBands:
+            return {2, 5};
+        case FlagLayout::NordicCross:
+        case FlagLayout::Disc:
+            return {2, 3};
+        case FlagLayout::CantonStar:
+            return {3, 4};
+        case FlagLayout::HoistTriangle:
+            return {2, 4};
+        case FlagLayout::Diamond:
+            return {3, 3};
+        case FlagLayout::CentredCross:
+        case FlagLayout::Saltire:
+        case FlagLayout::Star:
+        case FlagLayout::DiagonalSplit:
+        case FlagLayout::Border:
+            break;
+    }
+    return {2, 2};
+}
 
 std::span<const std::string_view> ItemPatterns(UnlockableContentType type) {
     switch (type) {
@@ -330,6 +449,7 @@ bool GameAssets::LoadFromFile(const std::filesystem::path& path) {
             ReadText(object, "miniFlagSprite", info.miniFlagSprite, where);
             ReadText(object, "boardSprite", info.boardSprite, where);
             ReadColor(object, info.color, where);
+            info.flag = ReadFlag(object, info.color, where);
             if (object.contains("unlockableContent") && !object["unlockableContent"].is_null())
                 info.unlockableContent = resolve(object["unlockableContent"], where + ".unlockableContent");
         }

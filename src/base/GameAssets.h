@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -57,6 +58,46 @@ std::span<const std::string_view> ItemPatterns(UnlockableContentType type);
 // "character_", "fx_"): a model id without it names no model of that kind.
 std::string_view ModelPrefix(UnlockableContentType type);
 
+// How a tournament opponent's flag is drawn (ui/FlagPictures.h paints it).
+// `colors` are read in the layout's order:
+//   horizontalBands: 2..5 bands from the top; verticalBands: 2..5 from the hoist
+//   nordicCross: field, cross, optional inner cross; centredCross, saltire: field, cross
+//   disc: field, disc, optional lower half of the disc; star: field, star
+//   cantonStar: field, canton, star, optional stripes alternating with the field
+//   diagonalSplit: upper hoist half, lower fly half; hoistTriangle: triangle, then 1..3 bands
+//   border: field, border; diamond: field, diamond, centre disc
+// `charge` puts a disc or a star in the middle, over the layout.
+enum class FlagLayout : std::int32_t {
+    HorizontalBands,
+    VerticalBands,
+    NordicCross,
+    CentredCross,
+    Saltire,
+    Disc,
+    Star,
+    CantonStar,
+    DiagonalSplit,
+    HoistTriangle,
+    Border,
+    Diamond,
+};
+enum class FlagCharge : std::int32_t { None, Disc, Star };
+
+struct FlagDesign {
+    FlagLayout layout = FlagLayout::HorizontalBands;
+    std::vector<glm::vec4> colors{glm::vec4(1.0f), glm::vec4(0.62f, 0.62f, 0.62f, 1.0f)};
+    FlagCharge charge = FlagCharge::None;
+    glm::vec4 chargeColor{1.0f};
+
+    bool operator==(const FlagDesign&) const = default;
+};
+
+// Every layout in declaration order, and the file's name of each ("horizontalBands", ...).
+std::span<const FlagLayout> FlagLayouts();
+std::string_view FlagLayoutName(FlagLayout layout);
+// How many colours a layout takes: {fewest, most}.
+std::pair<std::size_t, std::size_t> FlagColorCount(FlagLayout layout);
+
 struct FederationInfo {
     std::string name;
     std::string shortName;
@@ -66,6 +107,10 @@ struct FederationInfo {
     std::string boardSprite;                                         // board artwork in a tournament match
     glm::vec4 color{1.0f};                                           // stadium colour
     const UnlockableContentScriptable* unlockableContent = nullptr;  // item won by beating it
+    // The flag every picture of the opponent is painted from (emblem, mini
+    // flag, stadium banner, board art); two bands of `color` and white when
+    // the file gives none.
+    FlagDesign flag;
 };
 
 class GameAssets {

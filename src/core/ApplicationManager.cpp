@@ -49,6 +49,9 @@ GameAssets& ApplicationManager::assets() {
 GameDatas& ApplicationManager::datas() {
     return *Live().m_gameDatas;
 }
+const AppEnvironment& ApplicationManager::environment() {
+    return Live().m_environment;
+}
 const engine::Culture& ApplicationManager::currentCulture() {
     return Live().m_currentCulture;
 }

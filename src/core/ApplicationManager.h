@@ -49,6 +49,8 @@ class ApplicationManager : public engine::Component {
     static GameConfig& config();
     static GameAssets& assets();
     static GameDatas& datas();
+    // Where the content and the player's files are, and the preferences store.
+    static const AppEnvironment& environment();
 
     static Scene::ASceneManager* currentSceneManager();
     static void SetCurrentSceneManager(Scene::ASceneManager* manager);

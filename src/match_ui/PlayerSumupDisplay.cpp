@@ -11,6 +11,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "match_ui/MatchArt.h"
+#include "ui/FlagPictures.h"
 
 namespace Vantor::Scene::MainScene::UI {
 
@@ -48,6 +49,12 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
     auto* flag = Art::Rounded(flagRect.gameObject(), 18.0f, Art::kMuted);
     engine::RectTransform& flagLabelRect = Art::Fill(&flagRect.gameObject(), "Short");
     auto* flagLabel = Art::Label(flagLabelRect.gameObject(), "", Art::kTitleFont, 44.0f, Art::kWhite);
+    // The painted flag inside the coloured plate, which shows as its frame.
+    engine::RectTransform& pictureRect =
+        Art::Rect(&flagRect.gameObject(), "Picture", {0.5f, 0.5f}, {0.0f, 0.0f}, {138.0f, 88.0f});
+    auto* picture = pictureRect.gameObject().AddComponent<engine::UIImage>();
+    picture->SetRaycastTarget(false);
+    pictureRect.gameObject().SetActive(false);
     engine::RectTransform& smallRect =
         Art::Rect(card, "Name", {0.0f, 0.5f}, {textLeft + 180.0f, 0.0f}, {width - textLeft - 220.0f, 100.0f});
     auto* smallName = Art::Label(smallRect.gameObject(), "PLAYER", Art::kTitleFont, Art::kLabelSize,
@@ -61,6 +68,7 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
     display->m_rankingLvl = rank;
     display->m_flagIcon = flag;
     display->m_flagLabel = flagLabel;
+    display->m_flagPicture = picture;
     return display;
 }
 
@@ -83,6 +91,13 @@ void PlayerSumupDisplay::SetNameRankAndFlag(const std::string& name, std::int32_
             flagSprite = shownFlag->miniFlagSprite;
             if (engine::UIImage* flag = m_flagIcon.Get()) flag->SetColor(shownFlag->color);
             if (engine::Text* label = m_flagLabel.Get()) label->SetText(shownFlag->shortName);
+            if (engine::UIImage* picture = m_flagPicture.Get()) {
+                const engine::Sprite sprite = Vantor::UI::FlagPictures::MiniFlag(*shownFlag);
+                picture->SetSprite(sprite);
+                picture->gameObject().SetActive(!sprite.empty());
+                // The short name stands in for the picture only when there is none.
+                if (engine::Text* label = m_flagLabel.Get()) label->gameObject().SetActive(sprite.empty());
+            }
         }
     }
     SetText(name);

@@ -3,10 +3,11 @@
 // reveal show them. Without a flag the name is shown large on its own; with
 // one, the small name sits next to the flag.
 //
-// Flags: the catalogue names each flag picture by id (`miniFlagSprite`); the
-// game has no picture files, so the flag is drawn as a rounded banner in the
-// federation's (or nation's) colour with its short name, and the id is kept
-// in `flagSprite` for whoever adds the pictures.
+// Flags: the small flag painted from the record's flag design
+// (ui/FlagPictures.h) sits on a rounded plate in the federation's (or
+// nation's) colour, which frames it; the short name on the plate shows only
+// when no picture could be made. The catalogue's picture id
+// (`miniFlagSprite`) is kept in `flagSprite`.
 #include <cstdint>
 #include <string>
 
@@ -33,7 +34,8 @@ class PlayerSumupDisplay : public engine::Component {
     engine::Ref<engine::Text> m_nameTxt;
     engine::Ref<engine::Text> m_rankingLvl;
     engine::Ref<engine::UIImage> m_flagIcon;
-    engine::Ref<engine::Text> m_flagLabel;  // the short name drawn on the flag
+    engine::Ref<engine::Text> m_flagLabel;       // the short name drawn on the flag
+    engine::Ref<engine::UIImage> m_flagPicture;  // the painted flag over the plate
 
     // The flag shown, or null when the flag is hidden.
     const FederationInfo* shownFlag = nullptr;

@@ -18,6 +18,7 @@
 #include "match_ui/SearchingCanvas.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/MainSceneUIManager.h"
+#include "screens/ItemUnlockPopup.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/MainSceneManager.h"
 #include "screens/RateBox.h"
@@ -62,6 +63,13 @@ class LayerLinks : public engine::Component {
             search->gameObject().SetActive(true);
         }));
         Track(SkinBtn::EquipUnlockableContentAction.Subscribe(
+            [](UnlockableContentType type, std::int32_t index) {
+                if (GameManager* game = GameManager::Instance())
+                    game->SetCurrentUnlockableContent(type, index);
+                else
+                    engine::Log::Error("LayerLinks: no game manager to equip an item");
+            }));
+        Track(Scene::MainScene::UI::ItemUnlockPopup::EquipUnlockableContentAction.Subscribe(
             [](UnlockableContentType type, std::int32_t index) {
                 if (GameManager* game = GameManager::Instance())
                     game->SetCurrentUnlockableContent(type, index);

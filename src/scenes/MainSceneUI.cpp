@@ -13,6 +13,10 @@
 #include "match_ui/MatchScreens.h"
 #include "match_ui/MoneyBonusPanel.h"
 #include "scenes/MainSceneUIManager.h"
+#include "screens/DailyItemUnlockPopup.h"
+#include "screens/DailyRewardScreens.h"
+#include "screens/DailyRewardsInterface.h"
+#include "screens/ItemUnlockPopup.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
@@ -21,6 +25,13 @@
 #include "screens/OptionsTopCanvas.h"
 #include "screens/RatingPopup.h"
 #include "screens/ResultScreens.h"
+#include "screens/SelectFlagPopup.h"
+#include "screens/ShopScreens.h"
+#include "screens/TournamentScreens.h"
+#include "screens/UnlockPopupScreens.h"
+#include "screens/UnlockTournamentPopup.h"
+#include "screens/VIPDailyMoneyPopup.h"
+#include "screens/VIPWeeklyGiftPopup.h"
 #include "screens/WinPopup.h"
 #include "services/KVMediation.h"
 #include "ui/InformationPopup.h"
@@ -70,18 +81,29 @@ MainSceneUIManager* BuildMainSceneUI() {
     MainPanel* mainPanel = BuildMainPanel(root);
     GamePanel* gamePanel = BuildGamePanel(root);
     MoneyBonusPanel* bonusPanel = BuildMoneyBonusPanel(root);
+    ShopV2Panel* shopPanel = BuildShopV2Panel(root);
     LeaveGamePopup* leaveGame = BuildLeaveGamePopup(root);
     WinPopup* win = BuildWinPopup(root);
     LosePopup* lose = BuildLosePopup(root);
     RatingPopup* rating = BuildRatingPopup(root);
+    SelectFlagPopup* selectFlag = BuildSelectFlagPopup(root);
+    UnlockTournamentPopup* unlockTournament = BuildUnlockTournamentPopup(root);
+    ItemUnlockPopup* itemUnlock = BuildItemUnlockPopup(root);
+    DailyItemUnlockPopup* dailyItem = BuildDailyItemUnlockPopup(root);
+    VIPWeeklyGiftPopup* weeklyGift = BuildVIPWeeklyGiftPopup(root);
+    VIPDailyMoneyPopup* dailyMoney = BuildVIPDailyMoneyPopup(root);
+    DailyRewardsInterface* dailyRewards = BuildDailyRewardsInterface(root);
     Vantor::UI::InformationPopup* information = Vantor::UI::BuildInformationPopup(root);
     MoneyTopCanvas* moneyBar = BuildMoneyTopCanvas(root);
     OptionsTopCanvas* optionsBar = BuildOptionsTopCanvas(root);
     Vantor::UI::ProcessingPopup* processing = Vantor::UI::BuildProcessingPopup(root);
 
     Vantor::UI::AUIManager::Screens screens;
-    screens.panels = {mainPanel, gamePanel, bonusPanel};
-    screens.popups = {leaveGame, win, lose, rating, information};
+    screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel};
+    screens.popups = {leaveGame,    win,        lose,      rating,     information,
+                      dailyRewards, itemUnlock, dailyItem, weeklyGift, dailyMoney};
+    screens.popups.push_back(selectFlag);
+    screens.popups.push_back(unlockTournament);
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));

@@ -20,6 +20,7 @@
 #include "match_ui/SearchingCanvas.h"
 #include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
+#include "screens/ShopV2Panel.h"
 #include "services/KVAnalytics.h"
 #include "services/KVCrosspromo.h"
 #include "ui/AUIManager.h"
@@ -323,7 +324,10 @@ void MainPanel::NotAvailable(const char* screen) const {
 }
 
 void MainPanel::OnClickShop() {
-    NotAvailable("ShopV2Panel");
+    auto* ui = UIManager();
+    if (!ui || !ui->OpenPanel<ShopV2Panel>()) return;
+    // The card shows again when the menu is enabled.
+    SetPlayerCanvasVisible(false);
 }
 void MainPanel::OnClickStats() {
     NotAvailable("StatsPanel");

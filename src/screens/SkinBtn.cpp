@@ -1,5 +1,6 @@
 #include "screens/SkinBtn.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -151,13 +152,17 @@ constexpr float kRing = 12.0f;
 const glm::vec4 kCard = Kit::Hex(0xF4F6FA);
 
 // A small labelled chip at the bottom of the card, inactive until shown.
+// `scale` is the chip's size against the full-size button's; its width stays
+// inside the card (`maxWidth`).
 engine::GameObject* Chip(engine::GameObject* card, std::string name, std::string label,
-                         const glm::vec4& color, const glm::vec4& ink, float width) {
+                         const glm::vec4& color, const glm::vec4& ink, float width, float scale,
+                         float maxWidth) {
     engine::GameObject* chip =
-        Kit::MakeRect(card, std::move(name), Kit::Anchor::Bottom, {0.0f, 14.0f}, {width, 60.0f});
-    Kit::AddRounded(*chip, color, 30.0f)->SetRaycastTarget(false);
+        Kit::MakeRect(card, std::move(name), Kit::Anchor::Bottom, {0.0f, 14.0f * scale},
+                      {std::min(width * scale, maxWidth), 60.0f * scale});
+    Kit::AddRounded(*chip, color, 30.0f * scale)->SetRaycastTarget(false);
     engine::Text* text = Kit::MakeText(chip, "Label", std::move(label), Kit::TextStyle::Small, ink);
-    text->SetFontSize(34.0f);
+    text->SetFontSize(34.0f * scale);
     text->SetBestFit(false);
     text->SetWordWrap(false);
     text->SetRaycastTarget(false);
@@ -187,24 +192,30 @@ engine::ParticleSystem* Sparkles(engine::GameObject* parent) {
 
 }  // namespace
 
-SkinBtn* BuildSkinBtn(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position) {
-    engine::GameObject* root = Kit::MakeRect(parent, std::move(name), anchor, position, kSkinBtnSize);
+SkinBtn* BuildSkinBtn(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size) {
+    // Parts scale with the width; chips and their text no lower than 80%.
+    const float s = size.x / kSkinBtnSize.x;
+    const float chipScale = std::max(s, 0.8f);
+    const float ring = kRing * s;
+    const float chipRoom = size.x - 2.0f * ring - 16.0f;
+    engine::GameObject* root = Kit::MakeRect(parent, std::move(name), anchor, position, size);
     root->SetActive(false);
     auto* group = root->AddComponent<engine::CanvasGroup>();
 
     engine::GameObject* body = Kit::MakeStretched(root, "Body");
     engine::GameObject* selector = Kit::MakeStretched(body, "Selector");
-    Kit::AddRounded(*selector, Kit::Palette::Gold, kCardRadius + kRing)->SetRaycastTarget(false);
-    engine::GameObject* card = Kit::MakeStretched(body, "Card", glm::vec4(kRing));
-    Kit::AddRounded(*card, kCard, kCardRadius, true);
+    Kit::AddRounded(*selector, Kit::Palette::Gold, (kCardRadius + kRing) * s)->SetRaycastTarget(false);
+    engine::GameObject* card = Kit::MakeStretched(body, "Card", glm::vec4(ring));
+    Kit::AddRounded(*card, kCard, kCardRadius * s, true);
 
     engine::GameObject* swatchObject =
-        Kit::MakeRect(card, "Swatch", Kit::Anchor::Center, {0.0f, 30.0f}, {160.0f, 160.0f});
-    auto* swatchImage = Kit::AddRounded(*swatchObject, Kit::Palette::Disabled, 36.0f);
+        Kit::MakeRect(card, "Swatch", Kit::Anchor::Center, {0.0f, 30.0f * s}, {160.0f * s, 160.0f * s});
+    auto* swatchImage = Kit::AddRounded(*swatchObject, Kit::Palette::Disabled, 36.0f * s);
     swatchImage->SetRaycastTarget(false);
 
     engine::GameObject* iconObject =
-        Kit::MakeRect(card, "Icon", Kit::Anchor::Center, {0.0f, 30.0f}, {210.0f, 210.0f});
+        Kit::MakeRect(card, "Icon", Kit::Anchor::Center, {0.0f, 30.0f * s}, {210.0f * s, 210.0f * s});
     auto* icon = iconObject->AddComponent<engine::UIImage>();
     icon->SetPreserveAspect(true);
     icon->SetRaycastTarget(false);
@@ -213,17 +224,19 @@ SkinBtn* BuildSkinBtn(engine::GameObject* parent, std::string name, glm::vec2 an
     // Shown while unlocked: the item's picture alone, nothing over it.
     engine::GameObject* info = Kit::MakeStretched(card, "Info");
 
-    engine::GameObject* lock = Chip(card, "Lock", "LOCKED", Kit::Palette::Ink, Kit::Palette::White, 190.0f);
+    engine::GameObject* lock =
+        Chip(card, "Lock", "LOCKED", Kit::Palette::Ink, Kit::Palette::White, 190.0f, chipScale, chipRoom);
     engine::GameObject* trophy =
-        Chip(card, "Trophy", "TROPHY", Kit::Palette::Gold, Kit::Palette::Ink, 190.0f);
-    engine::GameObject* mission =
-        Chip(card, "Mission", "MISSION", Kit::Palette::PlayerBlue, Kit::Palette::White, 210.0f);
-    engine::GameObject* vip =
-        Chip(card, "VIPWeekly", "VIP WEEKLY", Kit::Hex(0x8E44AD), Kit::Palette::White, 260.0f);
-    engine::GameObject* rv = Chip(card, "RV", "VIDEO", Kit::Palette::Go, Kit::Palette::White, 190.0f);
+        Chip(card, "Trophy", "TROPHY", Kit::Palette::Gold, Kit::Palette::Ink, 190.0f, chipScale, chipRoom);
+    engine::GameObject* mission = Chip(card, "Mission", "MISSION", Kit::Palette::PlayerBlue,
+                                       Kit::Palette::White, 210.0f, chipScale, chipRoom);
+    engine::GameObject* vip = Chip(card, "VIPWeekly", "VIP WEEKLY", Kit::Hex(0x8E44AD), Kit::Palette::White,
+                                   260.0f, chipScale, chipRoom);
+    engine::GameObject* rv =
+        Chip(card, "RV", "VIDEO", Kit::Palette::Go, Kit::Palette::White, 190.0f, chipScale, chipRoom);
 
     engine::GameObject* flash = Kit::MakeStretched(body, "UnlockFlash");
-    Kit::AddRounded(*flash, Kit::Hex(0xFFF4C2, 0.75f), kCardRadius + kRing)->SetRaycastTarget(false);
+    Kit::AddRounded(*flash, Kit::Hex(0xFFF4C2, 0.75f), (kCardRadius + kRing) * s)->SetRaycastTarget(false);
     flash->SetActive(false);
     engine::ParticleSystem* particles = Sparkles(body);
 

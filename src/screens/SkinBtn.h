@@ -93,12 +93,15 @@ class SkinBtn : public UI::PushButton {
     bool m_celebrating = false;
 };
 
-// The style kit's item button, about 330 × 330 canvas units (a 3-column grid
-// on the 1242-wide reference canvas), named `name`, placed at `position` from
-// `anchor`: a rounded card, the icon, the selector ring, small chips for the
-// lock / trophy / mission / VIP weekly badges, the celebration flash and
-// particles. Not bound to an item: call SetButtonInfo.
+// The style kit's item button, 330 × 330 canvas units unless told (a 3-column
+// grid on the 1242-wide reference canvas), named `name`, placed at `position`
+// from `anchor`: a rounded card, the icon, the selector ring, small chips for
+// the lock / trophy / mission / VIP weekly badges, the celebration flash and
+// particles. A smaller button scales its parts with its width, keeping the
+// chips' text readable (never below 80% of the full-size chips). Not bound to
+// an item: call SetButtonInfo.
 inline constexpr glm::vec2 kSkinBtnSize{330.0f, 330.0f};
-SkinBtn* BuildSkinBtn(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position);
+SkinBtn* BuildSkinBtn(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size = kSkinBtnSize);
 
 }  // namespace Vantor
