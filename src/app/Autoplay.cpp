@@ -22,6 +22,9 @@
 #include "match/MoneyBonusLevel.h"
 #include "match/ScriptedSwiper.h"
 #include "match_ui/MoneyBonusPanel.h"
+#include "screens/MainPanel.h"
+#include "screens/MainSceneManager.h"
+#include "ui/AUIManager.h"
 
 namespace Vantor::App {
 namespace {
@@ -74,6 +77,13 @@ std::string TappableNow() {
     return text;
 }
 
+// The main scene's UI manager, or null.
+UI::AUIManager* MainScreens() {
+    if (!ApplicationManager::isInitialized()) return nullptr;
+    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    return manager ? manager->UI() : nullptr;
+}
+
 }  // namespace
 
 engine::GameObject* AutoplayDriver::FindTappable(std::string_view name) {
@@ -83,7 +93,7 @@ engine::GameObject* AutoplayDriver::FindTappable(std::string_view name) {
     return nullptr;
 }
 
-AutoplayDriver::AutoplayDriver() = default;
+AutoplayDriver::AutoplayDriver() : m_visit([this](const char* name) { return TryTap(name); }) {}
 AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::Awake() {
@@ -123,6 +133,9 @@ bool AutoplayDriver::TryTap(const char* name) {
 }
 
 void AutoplayDriver::BeginMatch() {
+    m_visitStarted = false;
+    m_visitDone = false;
+    m_matchCounted = false;
     m_matchFinished = false;
     m_bonusFinished = false;
     m_bonusMoney = 0.0f;
@@ -134,6 +147,32 @@ bool AutoplayDriver::BonusCourseBegun() const {
     const Level* level = manager ? manager->CurrentLevel() : nullptr;
     return level && !level->isDestroying() && level->levelType() == LevelType::MoneyBonusLevel &&
            level->instanceId() != m_matchLevel;
+}
+
+bool AutoplayDriver::MenuVisitRunning() {
+    if (m_visitDone) return false;
+    const double now = engine::Time::unscaledTimeAsDouble();
+    if (!m_visitStarted) {
+        // The menu is idle once its level's opponent is revealed (gift popups may cover it).
+        UI::AUIManager* ui = MainScreens();
+        auto* menu = ui ? ui->GetPanel<Scene::MainScene::UI::MainPanel>() : nullptr;
+        if (!menu) {
+            // Screens of a tool's own (a start button but no menu): nothing to visit.
+            // Otherwise the main scene is not up yet.
+            if (!FindTappable(kStartButton)) return true;
+            m_visitDone = true;
+            return false;
+        }
+        if (ui->currentPanel() != menu || !menu->enemyFound()) return true;
+        m_visit.Begin(now);
+        m_visitStarted = true;
+    }
+    if (!m_visit.Step(now)) return true;
+    m_visitDone = true;
+    m_summary.itemsBought = m_visit.itemsBought();
+    if (m_visit.failed()) Fail(m_visit.error() + " (match " + std::to_string(m_summary.matches + 1) + ")");
+    m_phaseStart = now;  // the wait for the start button begins after the visit
+    return failed();
 }
 
 void AutoplayDriver::Fail(const std::string& message) {
@@ -202,6 +241,10 @@ void AutoplayDriver::Update() {
         case Phase::WaitStart:
             if (BonusCourseBegun()) {  // the menu starts a bonus course itself
                 BeginMatch();
+            } else if (MenuVisitRunning()) {
+                if (!m_visitStarted && Waited() > limit)
+                    Fail("no tappable \"StartGameButton\" within " + std::to_string(static_cast<int>(limit)) +
+                         " s (match " + matchNumber + ")");
             } else if (TryTap(kStartButton)) {
                 BeginMatch();
             } else if (Waited() > limit) {
@@ -252,22 +295,31 @@ void AutoplayDriver::Update() {
             }
             return;
         }
-        case Phase::WaitMenu:
+        case Phase::WaitMenu: {
             for (const char* name : kDismissButtons)
                 if (TryTap(name)) return;
-            if (const bool bonus = BonusCourseBegun(); bonus || FindTappable(kStartButton)) {
+            const bool bonus = BonusCourseBegun();
+            UI::AUIManager* ui = MainScreens();
+            const bool onMenu = ui && dynamic_cast<Scene::MainScene::UI::MainPanel*>(ui->currentPanel());
+            if (!m_matchCounted && (bonus || FindTappable(kStartButton) || (onMenu && m_visitStarted) ||
+                                    (onMenu && ui->activePopup()))) {
                 FinishMatch();
+                m_matchCounted = true;
                 if (m_summary.matches >= options.matches) {
                     Enter(Phase::Done);
                     return;
                 }
-                if (!bonus) TryTap(kStartButton);
+            }
+            if (m_matchCounted && bonus) {
                 BeginMatch();
-            } else if (Waited() > limit) {
+            } else if (m_matchCounted && !MenuVisitRunning() && !done()) {
+                if (TryTap(kStartButton)) BeginMatch();
+            } else if (Waited() > limit + (m_visitStarted ? AutoplayMenuVisit::kStepLimit : 0.0)) {
                 Fail("no tappable \"StartGameButton\" (nor a bonus course started) within " +
                      std::to_string(static_cast<int>(limit)) + " s after match " + matchNumber);
             }
             return;
+        }
         case Phase::Done:
         case Phase::Failed:
             return;
@@ -278,7 +330,8 @@ std::string AutoplaySummaryJson(const AutoplaySummary& summary) {
     std::ostringstream text;
     text << "{\"matches\": " << summary.matches << ", \"won\": " << summary.won
          << ", \"lost\": " << summary.lost << ", \"bonus\": " << summary.bonus
-         << ", \"softCurrency\": " << summary.softCurrency << "}";
+         << ", \"softCurrency\": " << summary.softCurrency << ", \"itemsBought\": " << summary.itemsBought
+         << "}";
     return text.str();
 }
 

@@ -23,8 +23,11 @@
 // coins' and money holes' OnMoneyEarned, as the display's counter shows it)
 // after the result, and is otherwise the same:
 //   match 3: level 4 "Coin Rush", difficulty -, player 5, opponent 0, bonus, money 7.5, coins 172
+// Before each match that the menu starts (the opponent revealed), the driver
+// visits the menu as a player would (app/AutoplayMenuVisit.h): it claims the
+// gifts that are due and draws shop items while it can afford them.
 // After N matches it prints one JSON line
-//   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C}
+//   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I}
 // and is done. Popups that only ask to be closed ("RateCloseButton",
 // "AdCloseButton", "LeaveGameDeclineButton") are closed whenever they show.
 //
@@ -43,6 +46,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/AutoplayMenuVisit.h"
 #include "base/ButtonNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -70,6 +74,7 @@ struct AutoplaySummary {
     std::int32_t lost = 0;
     std::int32_t bonus = 0;
     std::uint64_t softCurrency = 0;
+    std::int32_t itemsBought = 0;  // items the shop's draws unlocked
 };
 
 class AutoplayDriver : public engine::Component {
@@ -116,6 +121,9 @@ class AutoplayDriver : public engine::Component {
     // A money bonus course other than the last match's level is in place: the
     // menu has come back and started it on its own.
     bool BonusCourseBegun() const;
+    // Runs the menu visit of this stop on the menu once the menu is idle;
+    // true while it still runs (or has not begun), false once it is over.
+    bool MenuVisitRunning();
 
     Phase m_phase = Phase::WaitStart;
     double m_phaseStart = 0.0;
@@ -138,6 +146,10 @@ class AutoplayDriver : public engine::Component {
     std::string m_error;
     engine::Ref<ScriptedSwiper> m_swiper;
     engine::Subscription m_finished;
+    AutoplayMenuVisit m_visit;
+    bool m_visitStarted = false;
+    bool m_visitDone = false;
+    bool m_matchCounted = false;  // the finished match's line is out, its menu stop goes on
 };
 
 // Hooks a driver into the run described by `run`: its frame poll creates the
@@ -165,7 +177,7 @@ class AutoplayHandle {
 std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
                                                std::ostream& out, std::ostream& err);
 
-// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C}
+// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I}
 std::string AutoplaySummaryJson(const AutoplaySummary& summary);
 
 // After the run: prints the summary JSON line and returns the exit code of

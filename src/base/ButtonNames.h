@@ -19,8 +19,8 @@ inline constexpr const char* kDailyRewardButton = "DailyRewardButton";      // m
 
 // Gift popups and the reward calendar: claim.
 inline constexpr const char* kDailyItemClaim = "DailyItemPopUp_VIP_ClaimBtn";  // daily item gift
-inline constexpr const char* kVipWeeklyClaim = "VIPWeeklyGift_ClaimBtn";        // weekly VIP item
-inline constexpr const char* kVipMoneyClaim = "VIPDailyMoney_ClaimBtn";         // daily VIP money
+inline constexpr const char* kVipWeeklyClaim = "VIPWeeklyGiftPopUp_ClaimBtn";        // weekly VIP item
+inline constexpr const char* kVipMoneyClaim = "VIPDailyMoneyPopUp_ClaimBtn";         // daily VIP money
 inline constexpr const char* kDailyRewardClaim = "DailyReward_ClaimBtn";        // reward calendar
 
 // Shop: the back button, the tabs and the random draw of each tab (kind order:

@@ -72,6 +72,14 @@ void LinkMoneyBonusPanel(MoneyBonusPanel& panel, MainSceneUIManager& ui) {
     };
 }
 
+void LinkSelectFlagPopup(SelectFlagPopup& popup, MainSceneUIManager& ui) {
+    engine::Ref<MainSceneUIManager> manager(&ui);
+    popup.onConfirmed = [manager] {
+        if (MainSceneUIManager* screens = manager.Get())
+            if (auto* menu = screens->GetPanel<MainPanel>()) menu->RefreshNameUI();
+    };
+}
+
 MainSceneUIManager* BuildMainSceneUI() {
     auto* root = engine::GameObject::Create("UICanvas");
     root->AddComponent<engine::Canvas>()->SetSortOrder(kMainCanvasSortOrder);
@@ -100,15 +108,14 @@ MainSceneUIManager* BuildMainSceneUI() {
 
     Vantor::UI::AUIManager::Screens screens;
     screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel};
-    screens.popups = {leaveGame,    win,        lose,      rating,     information,
-                      dailyRewards, itemUnlock, dailyItem, weeklyGift, dailyMoney};
-    screens.popups.push_back(selectFlag);
-    screens.popups.push_back(unlockTournament);
+    screens.popups = {leaveGame,  win,        lose,       rating,     information,     dailyRewards,
+                      itemUnlock, dailyItem,  weeklyGift, dailyMoney, selectFlag,      unlockTournament};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));
     LinkMatchDisplay(*gamePanel, *manager);
     LinkMoneyBonusPanel(*bonusPanel, *manager);
+    LinkSelectFlagPopup(*selectFlag, *manager);
 
     root->AddComponent<MainSceneBackAction>();
     return manager;

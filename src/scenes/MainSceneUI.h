@@ -14,6 +14,7 @@ namespace Vantor::Scene::MainScene::UI {
 class GamePanel;
 class MainSceneUIManager;
 class MoneyBonusPanel;
+class SelectFlagPopup;
 
 // Routes the platform back action to the UI manager on the same object.
 class MainSceneBackAction : public engine::Component {
@@ -32,6 +33,8 @@ void LinkMatchDisplay(GamePanel& panel, MainSceneUIManager& ui);
 // Gives the money bonus display its way back to the menu it may not know: the
 // path the result popups take (open the main panel, Init, root, uncover).
 void LinkMoneyBonusPanel(MoneyBonusPanel& panel, MainSceneUIManager& ui);
+// The flag choice's confirm refreshes the menu's player card.
+void LinkSelectFlagPopup(SelectFlagPopup& popup, MainSceneUIManager& ui);
 
 // Builds the canvas object "UICanvas" as a root of the active scene and
 // returns its UI manager.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LevelTemplate.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,12 +19,19 @@
 #include "match_ui/MoneyBonusPanel.h"
 #include "match_ui/PlayerSumupDisplay.h"
 #include "match_ui/SearchingCanvas.h"
+#include "screens/DailyItemUnlockPopup.h"
+#include "screens/DailyRewards.h"
+#include "screens/DailyRewardsInterface.h"
 #include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
 #include "screens/ShopV2Panel.h"
+#include "screens/VIPDailyMoneyPopup.h"
+#include "screens/UnlockTournamentPopup.h"
+#include "screens/VIPWeeklyGiftPopup.h"
 #include "services/KVAnalytics.h"
 #include "services/KVCrosspromo.h"
 #include "ui/AUIManager.h"
+#include "ui/FlagPictures.h"
 #include "ui/PushButton.h"
 #include "util/ObjectUtilities.h"
 
@@ -60,6 +68,7 @@ void MainPanel::Awake() {
         {&m_giftBtn, &MainPanel::OnClickGift},
         {&m_tournamentBtn, &MainPanel::OnClickTournamentBtn},
         {&m_settingsBtn, &MainPanel::OnClickSettings},
+        {&dailyRewardButton, &MainPanel::OnClickDailyReward},
     };
     std::size_t slot = 0;
     for (const auto& [button, handler] : handlers) {
@@ -81,14 +90,9 @@ void MainPanel::OnEnable() {
     SetCanClick(true);
     if (auto* ui = UIManager()) ui->ShowTopCanvas<MoneyTopCanvas>();
 
-    // Gift popups, at most one: their screens come with the shop.
-    const GameDatas& datas = ApplicationManager::datas();
-    if (datas.hasWeeklyVipGiftAvailable())
-        NotAvailable("VIPWeeklyGiftPopup");
-    else if (datas.hasDailyVipGiftAvailable())
-        NotAvailable("VIPDailyMoneyPopup");
+    OpenDueVipGift();
 
-    const bool giftDue = datas.hasDailyGiftAvailable();
+    const bool giftDue = DailyItemGiftReady();
     SetActive(m_giftBtn, giftDue);
     m_giftTween.Kill();
     if (auto* gift = m_giftBtn.Get(); gift && giftDue) {
@@ -149,9 +153,16 @@ void MainPanel::Init() {
         if (auto* frame = flag->gameObject().parent()) frame->SetActive(false);
     SetActive(m_logoImg, true);
 
+    // Daily login reward: the calendar's button, and its view at once when a reward is due.
+    const bool calendarOn = ApplicationManager::config().application.dailyReward != 0;
+    SetActive(dailyRewardButton, calendarOn);
+    if (calendarOn && DailyRewardDue()) StartCoroutine(ShowDailyRewardCR());
+
     engine::Log::Info("back to main menu");
-    if (gameManager && !gameManager->HasRandomUnlockableContentRemaining())
+    if (gameManager && !gameManager->HasRandomUnlockableContentRemaining()) {
         engine::Log::Info("!!! no more unlockable content");
+        SetActive(dailyRewardButton, false);
+    }
 
     const GameDatas& datas = ApplicationManager::datas();
     if (auto* tournament = m_tournamentBtn.Get()) {
@@ -177,7 +188,8 @@ void MainPanel::Init() {
                 StartCoroutine(UnlockTournamentCR());
             } else if (!datas.tournamentInternationalIsUnlocked() &&
                        rank >= static_cast<std::uint64_t>(game.rankToUnlockInternationalTournament)) {
-                NotAvailable("UnlockTournamentPopup (international)");
+                SetCanClick(false);
+                OpenUnlockTournamentPopup(true);
             }
             break;
         case LevelType::MoneyBonusLevel:
@@ -205,10 +217,65 @@ engine::Coroutine MainPanel::UnlockTournamentCR() {
         engine::UiTweens::PunchScale(engine::RectTransform::Of(tournament->gameObject()), glm::vec2(0.2f),
                                      0.5f, 3, 0.3f);
     co_await engine::Seconds(0.25);
-    NotAvailable("UnlockTournamentPopup");
+    OpenUnlockTournamentPopup(false);
     co_await engine::Seconds(0.25);
     SetActive(m_unlockTournamentFXGO, false);
     SetCanClick(true);
+}
+
+void MainPanel::OpenUnlockTournamentPopup(bool isInternational) {
+    auto* ui = UIManager();
+    auto* popup = ui ? ui->OpenPopup<UnlockTournamentPopup>() : nullptr;
+    if (!popup) {
+        SetCanClick(true);
+        return;
+    }
+    engine::Ref<MainPanel> self(this);
+    popup->onClosePopupAction = [self] {
+        if (MainPanel* panel = self.Get()) panel->OnClosePopupUnlock();
+    };
+    popup->Init(isInternational);
+}
+
+void MainPanel::OnClosePopupUnlock() {
+    auto* ui = UIManager();
+    if (!ui) return;
+    if (auto* popup = ui->GetPopup<UnlockTournamentPopup>()) {
+        popup->onClosePopupAction = nullptr;
+        popup->Close();
+    }
+    SetCanClick(true);
+    OnClickTournamentBtn();
+}
+
+void MainPanel::InitTournament(const LevelTemplate& level, bool isInternational) {
+    const GameDatas& datas = ApplicationManager::datas();
+    const auto& assets = ApplicationManager::assets();
+    const auto& opponents = isInternational ? assets.nationInfos : assets.federationInfos;
+    const std::int32_t drawn =
+        isInternational ? datas.lastRndOpponentNationIndex() : datas.lastRndOpponentFederationIndex();
+    if (auto* flag = m_flagImg.Get()) {
+        if (auto* frame = flag->gameObject().parent()) frame->SetActive(true);
+        if (drawn >= 0 && static_cast<std::size_t>(drawn) < opponents.size())
+            flag->SetSprite(Vantor::UI::FlagPictures::Emblem(opponents[static_cast<std::size_t>(drawn)]));
+    }
+    SetActive(m_logoImg, false);
+    if (auto* tap = m_tapText.Get()) tap->gameObject().SetActive(false);
+    m_enemyFound = false;
+    if (auto* start = m_startBtn.Get()) start->SetIsInteractable(false);
+    SetActive(m_shopBtn, false);
+    SetActive(m_tournamentBtn, false);
+    SetActive(m_statsBtn, false);
+    SetActive(dailyRewardButton, false);
+    if (GameManager* gameManager = GameManager::Instance()) gameManager->LoadLevel(level, isInternational);
+    m_isInternationalTournament = isInternational;
+    if (auto* card = m_playerInfoDisplay.Get())
+        card->SetNameRankAndFlag(datas.playerName(), static_cast<std::int32_t>(datas.playerRank()),
+                                 datas.selectedFederationIndex(), true, isInternational);
+}
+
+void MainPanel::RefreshNameUI() {
+    RefreshPlayerCard();
 }
 
 engine::Coroutine MainPanel::StartMoneyBonusLevelCR() {
@@ -219,6 +286,63 @@ engine::Coroutine MainPanel::StartMoneyBonusLevelCR() {
         ui->OpenPanel<MoneyBonusPanel>();
     }
     if (GameManager* gameManager = GameManager::Instance()) gameManager->StartLoadedLevel();
+}
+
+// ---- gifts -------------------------------------------------------------------
+
+bool MainPanel::DailyItemGiftReady() {
+    const GameManager* gameManager = GameManager::Instance();
+    return ApplicationManager::datas().hasDailyGiftAvailable() && gameManager &&
+           gameManager->HasRandomUnlockableContentRemaining();
+}
+
+void MainPanel::OpenDueVipGift() {
+    auto* ui = UIManager();
+    GameManager* gameManager = GameManager::Instance();
+    if (!ui || !gameManager) return;
+    const GameDatas& datas = ApplicationManager::datas();
+    if (datas.hasWeeklyVipGiftAvailable()) {
+        // The first locked item of the weekly series (availability checked that one is left).
+        const UnlockableContentScriptable* item = gameManager->NextVipUnlockableContent();
+        if (item && !gameManager->IsContentUnlocked(*item)) {
+            if (auto* popup = ui->OpenPopup<VIPWeeklyGiftPopup>()) popup->Init(ClaimType::VIP, *item, ui);
+            return;
+        }
+        engine::Log::Error("MainPanel - the weekly VIP gift is due but every weekly item is owned");
+    }
+    if (datas.hasDailyVipGiftAvailable()) ui->OpenPopup<VIPDailyMoneyPopup>();
+}
+
+bool MainPanel::DailyRewardDue() const {
+    auto* ui = UIManager();
+    auto* view = ui ? ui->GetPopup<DailyRewardsInterface>() : nullptr;
+    const DailyRewards* calendar = view ? view->calendar() : nullptr;
+    return calendar && calendar->IsRewardAvailable();
+}
+
+engine::Coroutine MainPanel::ShowDailyRewardCR() {
+    // After the gift popup of this visit, if there is one.
+    co_await engine::Until([this] {
+        auto* ui = UIManager();
+        return !ui || !ui->activePopup();
+    });
+    if (!DailyRewardDue()) co_return;
+    if (auto* ui = UIManager(); ui && ui->currentPanel() == this) ui->OpenPopup<DailyRewardsInterface>();
+}
+
+void MainPanel::OnClickDailyReward() {
+    if (auto* ui = UIManager()) ui->OpenPopup<DailyRewardsInterface>();
+}
+
+void MainPanel::OnClickGift() {
+    SetActive(m_giftBtn, false);
+    auto* ui = UIManager();
+    GameManager* gameManager = GameManager::Instance();
+    if (!ui || !gameManager) return;
+    // Nothing left to draw: no popup (the button should not have been shown).
+    const RandomUnlockableContent drawn = gameManager->SelectRandomUnlockableContent();
+    if (!drawn.content) return;
+    if (auto* popup = ui->OpenPopup<DailyItemUnlockPopup>()) popup->Init(ClaimType::VIP, *drawn.content, ui);
 }
 
 void MainPanel::OnEnemyFound(SearchingCanvas* canvas) {
@@ -337,9 +461,6 @@ void MainPanel::OnClickSettings() {
 }
 void MainPanel::OnClickTournamentBtn() {
     NotAvailable("TournamentPanel");
-}
-void MainPanel::OnClickGift() {
-    NotAvailable("DailyItemUnlockPopup");
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

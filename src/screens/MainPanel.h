@@ -10,8 +10,15 @@
 // The panel shows the logo, the player card (name, rank, flag), the level
 // label, the start button with its tap prompt, the money bar, and the round
 // icon buttons of the other screens (shop, statistics, settings, tournament,
-// daily gift) with their notification dots. Those screens do not exist yet:
-// their buttons only log that the screen is not available.
+// daily gift, daily reward calendar) with their notification dots. The
+// statistics, settings and tournament screens do not exist yet: their buttons
+// only log that the screen is not available.
+//
+// Gifts: each time the menu shows it opens at most one VIP gift popup (the
+// weekly item when due, else the daily money when due); the gift button shows
+// while the daily item gift is due and the shop still has an item to draw,
+// and opens the daily item popup with a freshly drawn item. Init opens the
+// daily reward calendar when a reward is due (once no other popup is open).
 //
 // Editor fields are set by the builder (screens/MenuScreens.h) before the
 // creation hook runs. Main thread only.
@@ -37,6 +44,7 @@ class UIImage;
 
 namespace Vantor {
 class GameDatas;
+struct LevelTemplate;
 struct GameConfig_GameSettings;
 }  // namespace Vantor
 
@@ -72,10 +80,17 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Ref<engine::CanvasGroup> m_logoContainerCanvasGr;
     engine::Ref<engine::GameObject> m_logoImg;
     engine::Ref<engine::UIImage> m_flagImg;  // the opponent's emblem before a tournament match
+    engine::Ref<Vantor::UI::PushButton> dailyRewardButton;  // opens the daily reward calendar
 
     // ---- called from other screens ----
     // After every OpenPanel<MainPanel>() that returns to the menu.
     void Init();
+    // The pre-match menu of a tournament match: the drawn opponent's emblem,
+    // the tournament level loading behind (its search reveals the opponent).
+    void InitTournament(const LevelTemplate& level, bool isInternational);
+    // The player card again from the saved name, rank and flag (after a flag
+    // choice or a rename).
+    void RefreshNameUI();
     void SetPlayerCanvasVisible(bool visible);
     // Subscribed to SearchingCanvas::OnEnemyFound; canvas may be null.
     void OnEnemyFound(SearchingCanvas* canvas);
@@ -97,6 +112,7 @@ class MainPanel : public Vantor::UI::AUIPanel {
     void OnClickSettings();
     void OnClickTournamentBtn();
     void OnClickGift();
+    void OnClickDailyReward();
 
     void Awake() override;
     void OnEnable() override;
@@ -105,7 +121,18 @@ class MainPanel : public Vantor::UI::AUIPanel {
 
   private:
     engine::Coroutine UnlockTournamentCR();
+    // Opens the tournament unlock popup (national or international); its
+    // close hands over to the tournament page.
+    void OpenUnlockTournamentPopup(bool isInternational);
+    void OnClosePopupUnlock();
     engine::Coroutine StartMoneyBonusLevelCR();
+    // Opens the daily reward calendar once no other popup is open.
+    engine::Coroutine ShowDailyRewardCR();
+    void OpenDueVipGift();
+    // The daily item gift is due and the shop still has an item to draw.
+    static bool DailyItemGiftReady();
+    // The daily reward calendar has a reward due.
+    bool DailyRewardDue() const;
     void RefreshPlayerCard();
     void RefreshNotifications();
     void NotAvailable(const char* screen) const;
@@ -118,7 +145,7 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Tween m_logoScaleTween;
     engine::Tween m_giftTween;
     engine::Subscription m_enemyFoundSubscription;
-    engine::Subscription m_clicks[6];
+    engine::Subscription m_clicks[7];
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

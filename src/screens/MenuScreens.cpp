@@ -3,6 +3,7 @@
 #include <numbers>
 #include <string>
 
+#include "base/ButtonNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticleRenderer.h"
@@ -196,7 +197,7 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     const auto left = [side](float y) { return glm::vec2{side, y}; };
     const auto right = [side](float y) { return glm::vec2{-side, y}; };
     Vantor::UI::PushButton* shop =
-        SideButton(root, "ShopButton", "\u2302", "SHOP", Kit::Anchor::BottomLeft, left(1150.0f));
+        SideButton(root, ButtonNames::kShop, "\u2302", "SHOP", Kit::Anchor::BottomLeft, left(1150.0f));
     Vantor::UI::PushButton* stats =
         SideButton(root, "StatsButton", "\u2605", "STATS", Kit::Anchor::BottomLeft, left(880.0f));
     Vantor::UI::PushButton* settings =
@@ -204,7 +205,9 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     Vantor::UI::PushButton* tournament =
         SideButton(root, "TournamentButton", "\u265B", "RANK 8", Kit::Anchor::BottomRight, right(880.0f));
     Vantor::UI::PushButton* gift =
-        SideButton(root, "GiftButton", "\u2709", "GIFT", Kit::Anchor::BottomRight, right(610.0f));
+        SideButton(root, ButtonNames::kGift, "\u2709", "GIFT", Kit::Anchor::BottomRight, right(610.0f));
+    Vantor::UI::PushButton* dailyReward = SideButton(root, ButtonNames::kDailyRewardButton, "\u2600", "DAILY",
+                                                     Kit::Anchor::BottomLeft, left(610.0f));
 
     // Tournament unlock effect around its button.
     engine::GameObject* unlockFx = Kit::MakeRect(root, "UnlockTournamentFX", Kit::Anchor::BottomRight,
@@ -255,6 +258,7 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     panel->m_settingsBtn = settings;
     panel->m_tournamentBtn = tournament;
     panel->m_giftBtn = gift;
+    panel->dailyRewardButton = dailyReward;
     panel->m_statsNotificationGO = Kit::NotificationDot(*stats);
     panel->m_shopNotificationGO = Kit::NotificationDot(*shop);
     panel->m_tournamentNotificationGO = Kit::NotificationDot(*tournament);

@@ -6,7 +6,7 @@
 //   BuildMainPanel: the home screen, built inactive (its creation hook runs
 //     when it is first opened). Button object names: "StartGameButton",
 //     "ShopButton", "StatsButton", "SettingsButton", "TournamentButton",
-//     "GiftButton".
+//     "GiftButton", "DailyRewardButton".
 //   BuildMoneyTopCanvas: the money bar, built active and slid out (hidden).
 //   BuildOptionsTopCanvas: the options bar, built active and slid out.
 // Main thread only.

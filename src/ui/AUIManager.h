@@ -149,6 +149,8 @@ class AUIManager : public engine::Component {
         return dynamic_cast<T*>(FindPopup(std::type_index(typeid(T))));
     }
     void CloseActivePopup(bool forceClose = false);
+    // The popup open now, or null.
+    AUIPopup* activePopup() const { return m_activePopup.Get(); }
 
     // ---- the wait overlay ----
     void OpenProcessingPopup(const std::string& message);
@@ -182,8 +184,6 @@ class AUIManager : public engine::Component {
     // Backing out of any other panel; the base reopens the previous one.
     virtual void OnBackPreviousPanel();
     void ReOpenPreviousPanel();
-
-    AUIPopup* activePopup() const { return m_activePopup.Get(); }
 
   private:
     AUIPanel* OpenPanel(std::type_index type, bool pushHistory, bool additive);

@@ -47,6 +47,9 @@ class ScreenLog {
     ScreenLog()
         : m_popups(Vantor::UI::AUIPopup::onPopupOpened.Subscribe([this](Vantor::UI::AUIPopup* popup) {
               visits.push_back(Vantor::UI::ClassNameOf(typeid(*popup)));
+          })),
+          m_coins(ApplicationManager::onCoinsChange.Subscribe([this](std::uint64_t before, std::uint64_t after) {
+              if (after < before) spent += before - after;
           })) {}
     void Poll(const Vantor::UI::AUIManager& ui) {
         const Vantor::UI::AUIPanel* panel = ui.currentPanel();
@@ -55,11 +58,21 @@ class ScreenLog {
         if (panel) visits.push_back(Vantor::UI::ClassNameOf(panel->GetType()));
     }
     std::vector<std::string> visits;
+    std::uint64_t spent = 0;  // coins taken from the balance (the shop's draws)
 
   private:
     const Vantor::UI::AUIPanel* m_lastPanel = nullptr;
     engine::Subscription m_popups;
+    engine::Subscription m_coins;
 };
+
+// What autoplay does on the menu before a match it starts: the daily item
+// gift while it is due (its popup), then a visit to the shop and back.
+void AddMenuVisit(std::vector<std::string>& expected, bool& giftTaken) {
+    if (!giftTaken) expected.push_back("DailyItemUnlockPopup");
+    giftTaken = true;
+    expected.insert(expected.end(), {"ShopV2Panel", "MainPanel"});
+}
 
 Vantor::SavedDatas ReadSaveFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,20 +114,24 @@ TEST(PlayLoop, ThreeMatchesThroughTheScreensAgreeWithTheSavedFile) {
     EXPECT_EQ(summary.matches, 3);
     EXPECT_EQ(summary.won + summary.lost, 3);
 
-    // Menu, match, the result of each match in turn, menu again.
+    // Menu (gift, shop), match, the result of each match in turn, menu again.
     std::vector<std::string> expected{"MainPanel"};
+    bool giftTaken = false;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("match ", 0) != 0) continue;
+        AddMenuVisit(expected, giftTaken);
         const bool won = line.find(", won, ") != std::string::npos;
         expected.insert(expected.end(), {"GamePanel", won ? "WinPopup" : "LosePopup", "MainPanel"});
     }
     EXPECT_EQ(screens.visits, expected) << out.str();
 
-    // A win pays three times the win reward; declining a loss pays nothing.
+    // A win pays three times the win reward; declining a loss pays nothing;
+    // what the shop's draws took is the rest.
     const std::uint64_t winReward =
         3u * static_cast<std::uint64_t>(ApplicationManager::config().game.softCurrencyGain);
-    EXPECT_EQ(summary.softCurrency, winReward * static_cast<std::uint64_t>(summary.won));
+    EXPECT_EQ(summary.softCurrency + screens.spent, winReward * static_cast<std::uint64_t>(summary.won));
+    EXPECT_EQ(screens.spent > 0, summary.itemsBought > 0);
 
     // The record is written after the last change; the file holds the results.
     game.Seconds(2.0);
@@ -230,14 +247,15 @@ TEST_P(PlayLoopBonus, ACourseThenAMatch) {
     EXPECT_EQ(lines[1].rfind("match 2: level " + std::to_string(course + 1) + " \"", 0), 0u) << lines[1];
 
     // Menu, the bonus display, menu, then the match and its result, menu.
-    const std::vector<std::string> expected{
-        "MainPanel", "MoneyBonusPanel", "MainPanel", "GamePanel", won ? "WinPopup" : "LosePopup",
-        "MainPanel"};
+    std::vector<std::string> expected{"MainPanel", "MoneyBonusPanel", "MainPanel"};
+    bool giftTaken = false;
+    AddMenuVisit(expected, giftTaken);
+    expected.insert(expected.end(), {"GamePanel", won ? "WinPopup" : "LosePopup", "MainPanel"});
     EXPECT_EQ(screens.visits, expected) << out.str();
 
     const std::uint64_t winReward =
         3u * static_cast<std::uint64_t>(ApplicationManager::config().game.softCurrencyGain);
-    EXPECT_EQ(summary.softCurrency, before + paid + (won ? winReward : 0u));
+    EXPECT_EQ(summary.softCurrency + screens.spent, before + paid + (won ? winReward : 0u));
     EXPECT_EQ(summary.softCurrency, ApplicationManager::datas().softCurrency());
     game.Seconds(2.0);
     const Vantor::SavedDatas saved = ReadSaveFile(game.savePath());

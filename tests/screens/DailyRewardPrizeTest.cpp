@@ -38,6 +38,8 @@ class DailyRewardScene : public menutest::MainScene {
     void SetUp() override {
         menutest::MainScene::SetUp();
         if (HasFatalFailure()) return;
+        // The harness marks today's reward as taken; start from a fresh calendar.
+        game.prefs().DeleteKey(DailyRewards::PrefKey::LastClaim);
         view = ui->GetPopup<DailyRewardsInterface>();
         ASSERT_NE(view, nullptr);
         calendar = view->calendar();

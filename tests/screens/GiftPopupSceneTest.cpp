@@ -21,6 +21,7 @@
 #include "screens/UnlockPopupScreens.h"
 #include "screens/VIPDailyMoneyPopup.h"
 #include "screens/VIPWeeklyGiftPopup.h"
+#include "engine/platform/WallClock.h"
 #include "support/MainSceneFixture.h"
 
 namespace {
@@ -41,6 +42,16 @@ constexpr double kClaimToClosed =
 
 class GiftScene : public menutest::MainScene {
   protected:
+    // The harness marks the VIP gifts as just taken; eight days later both are
+    // due again, as on a fresh install, without the menu having opened them.
+    void SetUp() override {
+        menutest::MainScene::SetUp();
+        engine::WallClock::SetFixed(static_cast<std::int64_t>(ApplicationManager::utcTime()) + 8 * 86400);
+    }
+    void TearDown() override {
+        engine::WallClock::ClearOverride();
+        menutest::MainScene::TearDown();
+    }
     static Vantor::GameDatas& Datas() { return ApplicationManager::datas(); }
     static bool Active(const Vantor::UI::AUIPopup* popup) {
         return popup != nullptr && popup->gameObject().activeSelf();

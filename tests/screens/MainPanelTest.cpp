@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "base/LevelTemplate.h"
+#include "base/ButtonNames.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WallClock.h"
 #include "engine/ui/Text.h"
 #include "match/ClassicLevel.h"
 #include "match_ui/BannerUI.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/MoneyBonusPanel.h"
+#include "screens/DailyRewards.h"
 #include "screens/MainPanel.h"
+#include "screens/VIPDailyMoneyPopup.h"
 #include "support/BonusCourse.h"
 #include "support/MainSceneFixture.h"
 #include "ui/PushButton.h"
@@ -287,6 +291,148 @@ TEST_F(NotificationRules, DotsFollowTheRulesWhenTheMenuShows) {
     EXPECT_FALSE(panel->m_shopNotificationGO->activeSelf());
     EXPECT_FALSE(panel->m_statsNotificationGO->activeSelf());
     EXPECT_FALSE(panel->m_tournamentNotificationGO->activeSelf());
+}
+
+}  // namespace
+
+// ---- gifts at the menu -----------------------------------------------------
+
+namespace {
+
+using Vantor::ButtonNames::kDailyItemClaim;
+using Vantor::ButtonNames::kDailyRewardClaim;
+using Vantor::ButtonNames::kVipMoneyClaim;
+using Vantor::ButtonNames::kVipWeeklyClaim;
+
+// A fresh install: every gift is due when the menu first shows.
+class MenuGifts : public menutest::MainScene {
+  public:
+    MenuGifts() { game.SetMenuGiftsDue(true); }
+
+  protected:
+    // Runs up to `seconds` until the named button can be tapped, then taps it.
+    bool TapWhenShown(const char* name, double seconds = 5.0) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+            if (Tap(name)) return true;
+            game.Frames(1);
+        }
+        return false;
+    }
+    const Vantor::UI::AUIPopup* OpenPopup() const { return ui->activePopup(); }
+    // Every Shop item of every kind owned: nothing left to draw.
+    static void DrawOutTheShop() {
+        for (Vantor::UnlockableContentType type : {kBag, kBoard, kCharacter, kFx}) {
+            const auto& catalogue = ApplicationManager::assets().Catalogue(type);
+            auto& owned = Vantor::GameManager::Instance()->GetUnlockableContentSaveArray(type);
+            for (std::size_t i = 0; i < catalogue.size(); ++i)
+                if (catalogue[i].claimType == Vantor::ClaimType::Shop) owned.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+};
+
+TEST_F(MenuGifts, AFreshInstallClaimsTheWeeklyItemThenTheMoneyThenTheCalendarOneAfterAnother) {
+    GameDatas& datas = ApplicationManager::datas();
+    const Vantor::UnlockableContentScriptable* weekly = Vantor::GameManager::Instance()->NextVipUnlockableContent();
+    ASSERT_NE(weekly, nullptr);
+    ASSERT_FALSE(Vantor::GameManager::Instance()->IsContentUnlocked(*weekly));
+    const std::int32_t progression = datas.weeklyVipGiftProgression();
+
+    ASSERT_TRUE(TapWhenShown(kVipWeeklyClaim)) << "the weekly VIP item opens first";
+    EXPECT_TRUE(Vantor::GameManager::Instance()->IsContentUnlocked(*weekly));
+    EXPECT_EQ(datas.weeklyVipGiftProgression(), progression + 1);
+
+    const std::uint64_t coins = datas.softCurrency();
+    ASSERT_TRUE(TapWhenShown(kVipMoneyClaim)) << "the daily money follows the weekly item";
+    EXPECT_EQ(datas.softCurrency(), coins + ApplicationManager::config().game.vipDailyMoneyBonus);
+
+    ASSERT_TRUE(TapWhenShown(kDailyRewardClaim)) << "the calendar waits for the gift popups, then opens";
+    game.Seconds(3.0);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_FALSE(datas.hasWeeklyVipGiftAvailable());
+    EXPECT_FALSE(datas.hasDailyVipGiftAvailable());
+
+    // Back on the menu later the same day: nothing opens again.
+    ui->OpenPanel<MainPanel>();
+    panel->Init();
+    game.Seconds(1.0);
+    EXPECT_EQ(OpenPopup(), nullptr);
+}
+
+TEST_F(MenuGifts, TheGiftButtonDrawsAShopItemAndGoesOnceClaimedOrWhenTheShopIsDrawnOut) {
+    GameDatas& datas = ApplicationManager::datas();
+    // Take the popups of the first visit out of the way: the gift button is what is tested.
+    datas.UpdateLastWeeklyVipGiftDate();
+    datas.UpdateLastDailyVipGiftDate();
+    ui->CloseActivePopup(true);
+    game.prefs().SetString(Vantor::Scene::MainScene::UI::DailyRewards::PrefKey::LastClaim,
+                           std::to_string(ApplicationManager::utcTime()));
+    ui->OpenPanel<MainPanel>();
+    game.Frames(2);
+    ui->CloseActivePopup(true);
+    game.Frames(2);
+
+    ASSERT_TRUE(datas.hasDailyGiftAvailable());
+    ASSERT_TRUE(panel->m_giftBtn->gameObject().activeSelf());
+    const std::int32_t left = Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBag) +
+                              Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBoard) +
+                              Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kCharacter) +
+                              Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kFx);
+    ASSERT_TRUE(TapWhenShown(Vantor::ButtonNames::kGift));
+    EXPECT_FALSE(panel->m_giftBtn->gameObject().activeSelf());
+    ASSERT_TRUE(TapWhenShown(kDailyItemClaim));
+    game.Seconds(3.0);
+    const std::int32_t after = Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBag) +
+                               Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBoard) +
+                               Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kCharacter) +
+                               Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kFx);
+    EXPECT_EQ(after, left - 1) << "one locked Shop item was given";
+    EXPECT_FALSE(datas.hasDailyGiftAvailable());
+    ui->OpenPanel<MainPanel>();
+    EXPECT_FALSE(panel->m_giftBtn->gameObject().activeSelf());
+
+    // The next day the gift is due again, but with the shop drawn out the button stays hidden.
+    engine::WallClock::SetFixed(static_cast<std::int64_t>(ApplicationManager::utcTime()) + 2 * 86400);
+    DrawOutTheShop();
+    ASSERT_TRUE(datas.hasDailyGiftAvailable());
+    ui->OpenPanel<MainPanel>();
+    game.Frames(2);
+    ui->CloseActivePopup(true);  // the VIP money of the new day
+    EXPECT_FALSE(panel->m_giftBtn->gameObject().activeSelf());
+    panel->OnClickGift();  // even a stray call draws nothing and opens nothing
+    game.Frames(2);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    engine::WallClock::ClearOverride();
+}
+
+TEST_F(MenuGifts, WithEveryWeeklyItemOwnedOnlyTheMoneyGiftOpens) {
+    Vantor::GameManager* gameManager = Vantor::GameManager::Instance();
+    ui->CloseActivePopup(true);
+    game.Frames(2);
+    ui->CloseActivePopup(true);
+    for (const auto* item : ApplicationManager::assets().onWeeklyVIPUnlockableContentScriptableArray)
+        if (item) gameManager->UnlockContent(*item);
+    ASSERT_FALSE(ApplicationManager::datas().hasWeeklyVipGiftAvailable());
+    ui->OpenPanel<MainPanel>();
+    game.Frames(2);
+    EXPECT_NE(dynamic_cast<const Vantor::Scene::MainScene::UI::VIPDailyMoneyPopup*>(OpenPopup()), nullptr);
+}
+
+TEST_F(MenuGifts, TheCalendarButtonFollowsTheSettingAndWhatIsLeftToDraw) {
+    const struct {
+        const char* name;
+        std::int32_t setting;
+        bool drawnOut;
+        bool shown;
+    } cases[] = {{"on", 1, false, true}, {"off", 0, false, false}, {"nothing left to draw", 1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationManager::config().application.dailyReward = c.setting;
+        if (c.drawnOut) DrawOutTheShop();
+        ui->OpenPanel<MainPanel>();
+        panel->Init();
+        EXPECT_EQ(panel->dailyRewardButton->gameObject().activeSelf(), c.shown);
+        game.Frames(3);
+    }
 }
 
 }  // namespace

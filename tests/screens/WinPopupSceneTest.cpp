@@ -157,6 +157,9 @@ TEST_P(WinRatingReturn, AsksOnlyWhereTheRulesSay) {
     const RatingReturn c = GetParam();
     ApplicationManager::datas().playerRank(c.rank);
     ApplicationManager::datas().tournamentIsUnlocked(c.tournamentUnlocked);
+    // Past the national unlock the international one is done too, so that no
+    // unlock popup of the menu stands in for the rating prompt.
+    ApplicationManager::datas().tournamentInternationalIsUnlocked(c.tournamentUnlocked);
     Kelvo::KVAnalytics::ClearRecorded();
     WinPopup* popup = Win(0);
     ASSERT_NE(popup, nullptr);

@@ -25,6 +25,7 @@
 #include "flow/GameManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MainSceneUIManager.h"
+#include "screens/DailyRewards.h"
 #include "screens/MainSceneManager.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
@@ -48,14 +49,30 @@ class GameHarness {
         Kelvo::KVAttribution::ClearRecorded();
     }
     ~GameHarness() {
+        m_giftStamps.Reset();
         m_input.Reset();
         m_runtime.reset();
         Kelvo::KelvoSDK::Shutdown();
     }
 
+    // Whether the gifts that open popups over the menu (the weekly VIP item,
+    // the daily VIP money, the daily reward calendar) are due when the saved
+    // game loads. They are on a fresh install; most scenarios want the menu
+    // itself, so by default the harness marks them as taken just now. The
+    // daily item gift (a button, not a popup) is left as the save has it.
+    void SetMenuGiftsDue(bool due) { m_menuGiftsDue = due; }
+
     // Builds the first scene (the init scene unless told) and runs `frames`
     // frames: five are enough for the main scene to be up.
     void Boot(int frames = 5, int firstScene = 0) {
+        m_giftStamps = Vantor::GameDatas::onLoadComplete.Subscribe([this] {
+            if (m_menuGiftsDue || !Vantor::ApplicationManager::isInitialized()) return;
+            Vantor::GameDatas& datas = Vantor::ApplicationManager::datas();
+            datas.UpdateLastWeeklyVipGiftDate();
+            datas.UpdateLastDailyVipGiftDate();
+            m_prefs->SetString(Vantor::Scene::MainScene::UI::DailyRewards::PrefKey::LastClaim,
+                               std::to_string(Vantor::ApplicationManager::utcTime()));
+        });
         m_runtime = std::make_unique<engine::Runtime>();
         m_input = engine::Input::AttachTo(*m_runtime);
         m_drawing->Attach(*m_runtime);
@@ -96,6 +113,8 @@ class GameHarness {
     engine::NullRenderer m_renderer;  // the headless draw pass, as the program has it
     engine::Renderer* m_drawing = &m_renderer;
     engine::Subscription m_input;
+    engine::Subscription m_giftStamps;
+    bool m_menuGiftsDue = false;
 };
 
 // A copy of the authored content with one value of game_config.json replaced

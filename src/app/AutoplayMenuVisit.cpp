@@ -1,0 +1,147 @@
+#include "app/AutoplayMenuVisit.h"
+
+#include <utility>
+
+#include "base/ButtonNames.h"
+#include "core/ApplicationManager.h"
+#include "screens/MainPanel.h"
+#include "screens/MainSceneManager.h"
+#include "screens/ShopV2Panel.h"
+#include "ui/AUIManager.h"
+
+namespace Vantor::App {
+namespace {
+
+using Scene::MainScene::UI::MainPanel;
+using Scene::MainScene::UI::ShopV2Panel;
+
+// The buttons that claim a gift, in the order they are tried.
+constexpr const char* kClaimButtons[] = {ButtonNames::kVipWeeklyClaim, ButtonNames::kVipMoneyClaim,
+                                         ButtonNames::kDailyItemClaim, ButtonNames::kDailyRewardClaim};
+// Seconds to let a tap land and its screen react before looking again.
+constexpr double kSettle = 0.5;
+
+UI::AUIManager* Screens() {
+    if (!ApplicationManager::isInitialized()) return nullptr;
+    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    return manager ? manager->UI() : nullptr;
+}
+
+ShopV2Panel* OpenShop() {
+    UI::AUIManager* ui = Screens();
+    return ui ? dynamic_cast<ShopV2Panel*>(ui->currentPanel()) : nullptr;
+}
+
+bool MenuShown() {
+    UI::AUIManager* ui = Screens();
+    return ui && dynamic_cast<MainPanel*>(ui->currentPanel()) && !ui->activePopup();
+}
+
+std::size_t OwnedItems() {
+    GameDatas& datas = ApplicationManager::datas();
+    return datas.unlockedBags().size() + datas.unlockedBoards().size() + datas.unlockedCharacters().size() +
+           datas.unlockedFxs().size();
+}
+
+}  // namespace
+
+AutoplayMenuVisit::AutoplayMenuVisit(TapFunction tap) : m_tap(std::move(tap)) {}
+
+void AutoplayMenuVisit::Begin(double now) {
+    m_error.clear();
+    m_tab = 0;
+    Enter(State::Gifts, now);
+}
+
+void AutoplayMenuVisit::Enter(State state, double now) {
+    m_state = state;
+    m_stateStart = now;
+}
+
+void AutoplayMenuVisit::Fail(const std::string& message) {
+    m_error = message;
+    m_state = State::Over;
+}
+
+bool AutoplayMenuVisit::Step(double now) {
+    if (m_state == State::Over) return true;
+    const double waited = now - m_stateStart;
+    if (waited > kStepLimit) {
+        Fail("the menu visit waited more than " + std::to_string(static_cast<int>(kStepLimit)) +
+             " s for its next screen");
+        return true;
+    }
+    if (m_state == State::Gifts) {
+        if (StepGifts(now)) Enter(State::OpenShop, now);
+        return false;
+    }
+    StepShop(now);
+    return m_state == State::Over;
+}
+
+bool AutoplayMenuVisit::StepGifts(double now) {
+    if (now - m_stateStart < kSettle) return false;  // a popup opened by the last tap is on its way
+    for (const char* claim : kClaimButtons)
+        if (m_tap(claim)) {
+            Enter(State::Gifts, now);
+            return false;
+        }
+    UI::AUIManager* ui = Screens();
+    if (ui && ui->activePopup()) return false;  // a claimed popup closing, or one still opening
+    if (m_tap(ButtonNames::kGift)) {  // the daily item gift: its popup comes next
+        Enter(State::Gifts, now);
+        return false;
+    }
+    return MenuShown();
+}
+
+void AutoplayMenuVisit::StepShop(double now) {
+    const double waited = now - m_stateStart;
+    switch (m_state) {
+        case State::OpenShop:
+            if (OpenShop()) {
+                m_tab = 0;
+                Enter(State::InShop, now);
+            } else if (waited > kSettle && MenuShown() && m_tap(ButtonNames::kShop)) {
+                Enter(State::OpenShop, now);
+            }
+            return;
+        case State::InShop: {
+            ShopV2Panel* shop = OpenShop();
+            if (!shop || waited < kSettle || !shop->CanClick()) return;
+            if (m_tab > 3) {
+                if (m_tap(ButtonNames::kShopBack)) Enter(State::LeaveShop, now);
+                return;
+            }
+            if (shop->currentTabIndex() != m_tab) {
+                if (m_tap(ButtonNames::kShopTabs[m_tab])) Enter(State::InShop, now);
+                return;
+            }
+            m_ownedAtDraw = OwnedItems();
+            if (m_tap(ButtonNames::kShopRandomUnlock[m_tab]))
+                Enter(State::AfterDraw, now);
+            else
+                ++m_tab;  // nothing to draw here, or not enough money
+            return;
+        }
+        case State::AfterDraw: {
+            // The draw, its animation and the celebration block the shop; then count.
+            ShopV2Panel* shop = OpenShop();
+            if (!shop || waited < kSettle || !shop->CanClick()) return;
+            if (OwnedItems() > m_ownedAtDraw) ++m_itemsBought;
+            Enter(State::InShop, now);
+            return;
+        }
+        case State::LeaveShop:
+            if (MenuShown()) Enter(State::BackOnMenu, now);
+            return;
+        case State::BackOnMenu:
+            if (waited >= kSettle) m_state = State::Over;
+            return;
+        case State::Gifts:
+        case State::Over:
+            return;
+    }
+}
+
+}  // namespace Vantor::App

@@ -1,0 +1,68 @@
+// Autoplay on the real menu of a fresh install: before its match it claims
+// every gift that is due through the popups, then draws in the shop.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "core/ApplicationManager.h"
+#include "engine/core/GameObject.h"
+#include "flow/GameManager.h"
+#include "scenes/MainSceneUIManager.h"
+#include "screens/DailyRewards.h"
+#include "screens/DailyRewardsInterface.h"
+#include "support/GameHarness.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+using Vantor::ApplicationManager;
+using Vantor::UnlockableContentType;
+
+std::size_t Owned() {
+    Vantor::GameDatas& datas = ApplicationManager::datas();
+    return datas.unlockedBags().size() + datas.unlockedBoards().size() + datas.unlockedCharacters().size() +
+           datas.unlockedFxs().size();
+}
+
+TEST(AutoplayMenuVisit, ClaimsEveryDueGiftAndBuysWhatItCanAfford) {
+    testsupport::ScratchFolder folder;
+    coretest::GameHarness game{folder.path()};
+    game.SetMenuGiftsDue(true);
+    game.Boot();
+    Vantor::GameDatas& datas = ApplicationManager::datas();
+    const std::int32_t progression = datas.weeklyVipGiftProgression();
+    const std::size_t ownedBefore = Owned();
+    datas.softCurrency(1000);
+
+    engine::GameObject* object = engine::GameObject::Create("Autoplay");
+    object->SetActive(false);
+    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
+    std::ostringstream out, err;
+    driver->options.matches = 1;
+    driver->out = &out;
+    driver->err = &err;
+    object->SetActive(true);
+    for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+    ASSERT_TRUE(driver->done());
+    ASSERT_FALSE(driver->failed()) << driver->error();
+
+    EXPECT_EQ(datas.weeklyVipGiftProgression(), progression + 1) << "the weekly VIP item";
+    EXPECT_FALSE(datas.hasDailyVipGiftAvailable()) << "the daily VIP money";
+    EXPECT_FALSE(datas.hasDailyGiftAvailable()) << "the daily item behind the gift button";
+    auto* ui = coretest::MainSceneUINow();
+    ASSERT_NE(ui, nullptr);
+    auto* calendar = ui->GetPopup<Vantor::Scene::MainScene::UI::DailyRewardsInterface>()->calendar();
+    EXPECT_FALSE(calendar->IsRewardAvailable()) << "the reward calendar";
+
+    // The weekly item, the calendar's day-1 item and the daily item are gifts;
+    // the rest was bought, and the summary says how many.
+    const std::int32_t bought = driver->summary().itemsBought;
+    EXPECT_GE(bought, 2) << "a thousand coins pay for two items at the full price";
+    EXPECT_LT(datas.softCurrency(), 1000u + 200u + 500u);
+    EXPECT_EQ(Owned(), ownedBefore + 3u + static_cast<std::size_t>(bought));
+    EXPECT_NE(Vantor::App::AutoplaySummaryJson(driver->summary()).find("\"itemsBought\": " + std::to_string(bought)),
+              std::string::npos);
+}
+
+}  // namespace
