@@ -15,9 +15,10 @@ namespace {
 using Scene::MainScene::UI::MainPanel;
 using Scene::MainScene::UI::ShopV2Panel;
 
-// The buttons that claim a gift, in the order they are tried.
+// The buttons that claim a gift or take note of an unlock, in the order they are tried.
 constexpr const char* kClaimButtons[] = {ButtonNames::kVipWeeklyClaim, ButtonNames::kVipMoneyClaim,
-                                         ButtonNames::kDailyItemClaim, ButtonNames::kDailyRewardClaim};
+                                         ButtonNames::kDailyItemClaim, ButtonNames::kDailyRewardClaim,
+                                         ButtonNames::kUnlockTournamentOk};
 // Seconds to let a tap land and its screen react before looking again.
 constexpr double kSettle = 0.5;
 
@@ -99,6 +100,12 @@ void AutoplayMenuVisit::StepShop(double now) {
     const double waited = now - m_stateStart;
     switch (m_state) {
         case State::OpenShop:
+            // A popup that came late (the tournament unlock plays out over a second).
+            for (const char* claim : kClaimButtons)
+                if (m_tap(claim)) {
+                    Enter(State::Gifts, now);
+                    return;
+                }
             if (OpenShop()) {
                 m_tab = 0;
                 Enter(State::InShop, now);

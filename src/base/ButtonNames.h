@@ -22,6 +22,8 @@ inline constexpr const char* kDailyItemClaim = "DailyItemPopUp_VIP_ClaimBtn";  /
 inline constexpr const char* kVipWeeklyClaim = "VIPWeeklyGiftPopUp_ClaimBtn";        // weekly VIP item
 inline constexpr const char* kVipMoneyClaim = "VIPDailyMoneyPopUp_ClaimBtn";         // daily VIP money
 inline constexpr const char* kDailyRewardClaim = "DailyReward_ClaimBtn";        // reward calendar
+// Tournament unlock popup: OK (hands over to the tournament page).
+inline constexpr const char* kUnlockTournamentOk = "UnlockTournament_OkBtn";
 
 // Shop: the back button, the tabs and the random draw of each tab (kind order:
 // bag, board, character, throw effect).

@@ -30,6 +30,7 @@
 #include "screens/MainSceneManager.h"
 #include "support/BonusCourse.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -39,17 +40,11 @@ namespace {
 using namespace Vantor::Scene::MainScene::UI;
 using testsupport::Rgb;
 
-class BonusScreenshot : public ::testing::Test {
+class BonusScreenshot : public testsupport::MainSceneScreenshot {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
+        MainSceneScreenshot::SetUp();
+        if (HasFatalFailure()) return;
         // The menu comes back with the first shipped bonus course next and starts it a frame later.
         const auto& levels = Vantor::ApplicationManager::assets().levels();
         std::int32_t course = 0;
@@ -66,14 +61,10 @@ class BonusScreenshot : public ::testing::Test {
         ASSERT_NE(bonus, nullptr);
     }
     void TearDown() override { game.Quit(); }
-    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
     static bool FadeShows() {
         const Vantor::FXManager* fx = Vantor::FXManager::Instance();
         const engine::UIImage* layer = fx ? fx->m_fadeImg.Get() : nullptr;
         return layer && layer->gameObject().activeInHierarchy() && layer->color().a > 0.0f;
-    }
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
     }
     // A point of the course ahead of the thrower, `ahead` metres down the lane and `side` across.
     static glm::vec3 Course(float ahead, float side) {
@@ -82,12 +73,7 @@ class BonusScreenshot : public ::testing::Test {
                camera->transform().right() * side - camera->transform().up() * 0.6f;
     }
 
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl;
-    coretest::GameHarness game{folder.path()};
-    MainSceneUIManager* ui = nullptr;
     MoneyBonusPanel* bonus = nullptr;
-    engine::Image image;
 };
 
 TEST_F(BonusScreenshot, TheCounterCountsDuringPlayAndTheResultOffersTheCollect) {

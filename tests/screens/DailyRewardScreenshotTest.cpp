@@ -19,6 +19,7 @@
 #include "screens/DailyRewards.h"
 #include "screens/DailyRewardsInterface.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -31,18 +32,8 @@ using Vantor::Scene::MainScene::UI::DailyRewardsInterface;
 
 constexpr std::int64_t kMarch10Noon = 1773144000;  // 2026-03-10 12:00:00 UTC
 
-class DailyRewardScreenshot : public ::testing::Test {
+class DailyRewardScreenshot : public testsupport::MainSceneScreenshot {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
-    }
     // Opens the view on a calendar last claimed at `lastClaim` with `nextDay`
     // due, and draws it to /tmp/<name>.png.
     DailyRewardsInterface* Shoot(std::int64_t lastClaim, std::int32_t nextDay, const std::string& name) {
@@ -54,16 +45,8 @@ class DailyRewardScreenshot : public ::testing::Test {
         image = gl.Shoot(game.runtime(), name);
         return view;
     }
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
-    }
 
     engine::ScopedWallClock clock{kMarch10Noon};
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl;
-    coretest::GameHarness game{folder.path()};
-    Vantor::Scene::MainScene::UI::MainSceneUIManager* ui = nullptr;
-    engine::Image image;
 };
 
 TEST_F(DailyRewardScreenshot, ThirdDayDue) {

@@ -23,6 +23,7 @@
 #include "screens/TournamentScreens.h"
 #include "screens/UnlockTournamentPopup.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/FlagPictures.h"
@@ -35,29 +36,9 @@ using namespace Vantor::Scene::MainScene::UI;
 using testsupport::Rgb;
 namespace Kit = Vantor::UI::Kit;
 
-class TournamentScreenshot : public ::testing::Test {
+class TournamentScreenshot : public testsupport::MainSceneScreenshot {
   protected:
-    explicit TournamentScreenshot(int width = 414, int height = 896) : gl(width, height) {}
-    void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
-    }
-    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
-    }
-
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl;
-    coretest::GameHarness game{folder.path()};
-    MainSceneUIManager* ui = nullptr;
-    engine::Image image;
+    explicit TournamentScreenshot(int width = 414, int height = 896) : MainSceneScreenshot(width, height) {}
 };
 
 TEST_F(TournamentScreenshot, FlagPopup) {

@@ -24,6 +24,7 @@
 #include "screens/VIPDailyMoneyPopup.h"
 #include "screens/VIPWeeklyGiftPopup.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -36,22 +37,8 @@ using Vantor::ClaimType;
 using Vantor::UnlockableContentScriptable;
 using Vantor::UnlockableContentType;
 
-class UnlockPopupsScreenshot : public ::testing::Test {
+class UnlockPopupsScreenshot : public testsupport::MainSceneScreenshot {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
-    }
-    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
-    }
     static const UnlockableContentScriptable& Item(UnlockableContentType type, std::size_t index) {
         const auto& catalogue = Vantor::ApplicationManager::assets().Catalogue(type);
         return catalogue[std::min(index, catalogue.size() - 1)];
@@ -64,12 +51,6 @@ class UnlockPopupsScreenshot : public ::testing::Test {
         EXPECT_GT(card.r, 220);
         EXPECT_GT(card.b, 220);
     }
-
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl;
-    coretest::GameHarness game{folder.path()};
-    MainSceneUIManager* ui = nullptr;
-    engine::Image image;
 };
 
 TEST_F(UnlockPopupsScreenshot, ItemUnlockPopup) {

@@ -19,6 +19,7 @@
 #include "screens/RatingPopup.h"
 #include "screens/WinPopup.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -29,33 +30,17 @@ using namespace Vantor::Scene::MainScene::UI;
 
 using testsupport::Rgb;
 
-class ResultsScreenshot : public ::testing::Test {
+class ResultsScreenshot : public testsupport::MainSceneScreenshot {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
+        MainSceneScreenshot::SetUp();
+        if (HasFatalFailure()) return;
         Vantor::ApplicationManager::datas().playerName("Ana Sofía");
         ui->OpenPanel<GamePanel>();
     }
     // Draws a frame and keeps the picture; also written to /tmp/<name>.png.
-    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
     // The colour at a point of an object's rectangle (0..1 from its bottom-left; the
     // centre by default).
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
-    }
-
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl;
-    coretest::GameHarness game{folder.path()};
-    MainSceneUIManager* ui = nullptr;
-    engine::Image image;
 };
 
 TEST_F(ResultsScreenshot, WinPopup) {
