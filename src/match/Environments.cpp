@@ -381,12 +381,25 @@ void BuildStadium(Scenery& s, const LevelTemplate& level, EnvironmentParts& part
     GameObject* boarding = GameObject::Create("BoardingCollider", &s.root());
     boarding->transform().SetLocalPosition({0.0f, 0.5f * boardingHeight, boardingZ});
     boarding->AddComponent<engine::BoxCollider>(glm::vec3(60.0f, boardingHeight, 0.2f));
+    // A banner: a dark frame (material 0) and, just in front of it, the face
+    // (material 1) facing the thrower: the ground plane stood up, so the
+    // picture's top row is at the top and it reads left to right from the lane.
     auto banner = [&](const char* name, float x, unsigned rgb) {
         GameObject* object = GameObject::Create(name, &s.root());
         object->transform().SetLocalPosition({x, 0.5f * boardingHeight, boardingZ - 0.11f});
-        return object->AddComponent<engine::MeshRenderer>(
-            std::make_shared<engine::Mesh>(engine::shapes::Box({2.6f, 0.8f, 0.02f})),
-            engine::Material{ColorFromHex(rgb, 1.0f)});
+        auto mesh = std::make_shared<engine::Mesh>(engine::shapes::Box({2.72f, 0.86f, 0.02f}));
+        engine::Mesh face = engine::shapes::Plane(2.6f, 0.8f);
+        const glm::quat upright = Tilt(-90.0f, glm::vec3(1.0f, 0.0f, 0.0f));
+        for (engine::MeshVertex& v : face.vertices) {
+            v.position = upright * v.position + glm::vec3(0.0f, 0.0f, -0.012f);
+            v.normal = upright * v.normal;
+        }
+        mesh->Append(face);
+        auto* renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->mesh = std::move(mesh);
+        renderer->materials = {engine::Material{ColorFromHex(0x111827, 1.0f)},
+                               engine::Material{ColorFromHex(rgb, 1.0f)}};
+        return renderer;
     };
     parts.leftBanner = banner("LeftBanner", -1.9f, kRed);
     parts.rightBanner = banner("RightBanner", 1.9f, kRed);

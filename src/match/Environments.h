@@ -32,8 +32,9 @@ struct EnvironmentParts {
     engine::Ref<engine::RenderSettings> renderSettings;
     engine::Ref<engine::Light> sun;
     // Stadium only (empty elsewhere): the two banners that show the opponent's
-    // banner texture, and the podium whose first three materials (the three
-    // steps) take the opponent's colour.
+    // banner texture on their face (material 1; material 0 is the frame), and
+    // the podium whose first three materials (the three steps) take the
+    // opponent's colour.
     engine::Ref<engine::MeshRenderer> leftBanner;
     engine::Ref<engine::MeshRenderer> rightBanner;
     engine::Ref<engine::MeshRenderer> stadiumPodium;

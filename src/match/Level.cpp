@@ -27,6 +27,7 @@
 #include "match/FXManager.h"
 #include "match/MoneyBonusLevel.h"
 #include "match/PlayerCornbagScript.h"
+#include "match/TournamentLevel.h"
 #include "services/KVAnalytics.h"
 
 namespace Vantor {
@@ -94,15 +95,16 @@ void AddMatchParts(ClassicLevel& match, const LevelSceneNodes& nodes, engine::Ga
     };
 }
 
-// The level component a template's kind runs as: matches against an opponent
-// (classic, tournament) the classic rules, the distance-scored match its own,
+// The level component a template's kind runs as: a classic match the classic
+// rules, a tournament match the classic rules in the opponent's stadium, the distance-scored match its own,
 // a money bonus course its own (on the three-holes board when the template
 // brings it), the base kind the one-player loop.
 Level* AddLevelComponent(const LevelTemplate& level, engine::GameObject& root) {
     switch (level.m_levelType) {
         case LevelType::ClassicLevel:
-        case LevelType::TournamentLevel:
             return root.AddComponent<ClassicLevel>();
+        case LevelType::TournamentLevel:
+            return root.AddComponent<TournamentLevel>();
         case LevelType::DistanceScoreLevel:
             return root.AddComponent<DistanceScoreLevel>();
         case LevelType::MoneyBonusLevel:
@@ -138,6 +140,12 @@ Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent
         return BagTemplates::InstantiatePlayerCornbag(spawn);
     };
     if (auto* match = dynamic_cast<ClassicLevel*>(created)) AddMatchParts(*match, nodes, *root);
+    if (auto* tournament = dynamic_cast<TournamentLevel*>(created)) {
+        // The stadium's dressing (empty when the template's environment has none).
+        tournament->leftBanner = nodes.environment.leftBanner;
+        tournament->rightBanner = nodes.environment.rightBanner;
+        tournament->m_stadiumPodium = nodes.environment.stadiumPodium;
+    }
     if (auto* distance = dynamic_cast<DistanceScoreLevel*>(created)) {
         // The middle of the hole's opening, under the node the board is built in.
         auto* center = engine::GameObject::Create("HoleCenter", nodes.boardMeshParent.Get());

@@ -78,9 +78,10 @@ class Level : public engine::Component, public PlayableLevel {
 
     // Builds a level object from a template under `parent`: its world, its
     // cameras (bag camera and fade camera as virtual cameras), the level
-    // component of the template's kind (ClassicLevel for a classic or
-    // tournament match, DistanceScoreLevel, MoneyBonusLevel or, with the
-    // three-holes board, MoneyBonusLevel3Holes, the base Level for BaseLevel)
+    // component of the template's kind (ClassicLevel for a classic match,
+    // TournamentLevel with the stadium's banners and podium,
+    // DistanceScoreLevel, MoneyBonusLevel or, with the three-holes board,
+    // MoneyBonusLevel3Holes, the base Level for BaseLevel)
     // with the template's values and its kind's parts (the opponent's places,
     // the hole's centre, the course's board and money), then runs the
     // creation hook.
@@ -114,7 +115,8 @@ class Level : public engine::Component, public PlayableLevel {
     void OnLevelFailed() override {}
 
     void InstantiatePlayerBags(std::int32_t bagsCount);
-    void InstantiatePlayerBoard();
+    // Builds the board of the match (the equipped one) under m_boardMeshParent.
+    virtual void InstantiatePlayerBoard();
     void DOFadeCameraCR();
 
     void OnDestroy() override;

@@ -15,6 +15,7 @@
 #include "match/ClassicLevel.h"
 #include "match/FXManager.h"
 #include "match/Level.h"
+#include "match/TournamentLevel.h"
 #include "match_ui/SearchingCanvas.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/MainSceneUIManager.h"
@@ -24,6 +25,7 @@
 #include "screens/RateBox.h"
 #include "screens/SkinBtn.h"
 #include "services/KVLoadingScreen.h"
+#include "ui/FlagPictures.h"
 
 namespace Vantor::Scenes {
 namespace {
@@ -101,6 +103,12 @@ void BuildMainScene() {
     game->AddComponent<LayerLinks>();
     game->AddComponent<GameManager>()->levelFactory = [](const LevelTemplate& level) -> engine::Component* {
         return Level::Instantiate(level);
+    };
+    // The tournament stadium shows the opponent's banner and board art.
+    TournamentLevel::federationPicture = [](const FederationInfo& info,
+                                            TournamentLevel::FederationPicture kind) {
+        return kind == TournamentLevel::FederationPicture::Banner ? UI::FlagPictures::Banner(info)
+                                                                  : UI::FlagPictures::BoardArt(info);
     };
     manager->m_UIManager = Scene::MainScene::UI::BuildMainSceneUI();
     managerObject->SetActive(true);

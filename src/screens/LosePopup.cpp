@@ -11,6 +11,7 @@
 #include "flow/GameManager.h"
 #include "match/FXManager.h"
 #include "match/Level.h"
+#include "match/TournamentLevel.h"
 #include "match_ui/GamePanel.h"
 #include "screens/ResultScreens.h"
 #include "screens/WinPopup.h"
@@ -64,7 +65,10 @@ void LosePopup::Init(const std::vector<std::int32_t>& playerScores,
     SetCanClick(true);
     m_leaving = false;
 
-    ShowClassicScores("LosePopup", playerScores, enemyScores);
+    if (IsTournament())
+        ShowTournamentScores("LosePopup", playerScores, enemyScores);
+    else
+        ShowClassicScores(playerScores, enemyScores);
 
     StartCoroutine(NoThanksDelay());
 }
@@ -148,8 +152,20 @@ void LosePopup::OnClickNoThanks() {
     m_leaving = true;
     DropPendingVideo();
     SetCanClick(false);
-    if (ApplicationManager::isInitialized()) ApplicationManager::datas().lastRndOpponentFederationIndex(-1);
+    ForgetDrawnOpponent();
     StartCoroutine(LeaveAfterDelay());
+}
+
+void LosePopup::ForgetDrawnOpponent() {
+    if (!ApplicationManager::isInitialized()) return;
+    // After an international tournament the nation drawn is forgotten, never
+    // the national opponent; after anything else the national opponent.
+    const TournamentLevel* tournament = CurrentTournament();
+    GameDatas& datas = ApplicationManager::datas();
+    if (tournament != nullptr && tournament->m_isInternational)
+        datas.lastRndOpponentNationIndex(-1);
+    else
+        datas.lastRndOpponentFederationIndex(-1);
 }
 
 engine::Coroutine LosePopup::LeaveAfterDelay() {

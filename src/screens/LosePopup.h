@@ -3,8 +3,9 @@
 // UI manager and calls Init with both players' per-bag scores, right after
 // the game manager has recorded the loss.
 //
-// It shows both rows of scores and offers to replay the same level for a
-// rewarded video (RetryButton, placement "RV_LosePopUp_Retry"); 1.5 s plus
+// It shows both rows of scores (under the tournament header with the winning
+// opponent's emblem after a tournament match) and offers to replay the same
+// level for a rewarded video (RetryButton, placement "RV_LosePopUp_Retry"); 1.5 s plus
 // the configured loseItBtnDelay after Init a no-thanks button appears
 // (NoThanksButton) that returns to the main menu 0.4 s after the press.
 // Closing fades to black; then a video retry reopens the match display and
@@ -17,8 +18,10 @@
 // consolation collect (OnClickCollect, m_normalCollectBtn) pays once per
 // opening when a scene binds it.
 //
-// Tournament matches: their header needs the tournament level; until it
-// exists a tournament loss logs it and shows the classic results.
+// No thanks forgets one remembered tournament opponent, so that mode draws a
+// new one: after an international tournament the nation drawn, after a
+// national tournament (or any other match) the national one. The other
+// mode's opponent stays.
 //
 // Editor fields are set by the builder (screens/ResultScreens.h) before the
 // creation hook runs. Main thread only.
@@ -91,6 +94,7 @@ class LosePopup : public ResultPopup {
   private:
     engine::Coroutine NoThanksDelay();
     engine::Coroutine LeaveAfterDelay();
+    void ForgetDrawnOpponent();
     engine::Coroutine CollectSequence();
     bool RequestVideo();
     // Forgets the pending video (and tells the scene manager to drop it).

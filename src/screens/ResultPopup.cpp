@@ -9,10 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "flow/GameManager.h"
 #include "match/Level.h"
+#include "match/TournamentLevel.h"
 #include "screens/ResultScreens.h"
+#include "ui/FlagPictures.h"
 
 namespace Vantor::Scene::MainScene::UI {
 
@@ -69,14 +72,39 @@ void ResultPopup::ApplyBagSlots() {
             }
 }
 
-void ResultPopup::ShowClassicScores(const char* popupName, const std::vector<std::int32_t>& playerScores,
+void ResultPopup::ShowClassicScores(const std::vector<std::int32_t>& playerScores,
                                     const std::vector<std::int32_t>& enemyScores) {
-    if (IsTournament())
-        engine::Log::Warning(std::string(popupName) +
-                             " - tournament results are not available yet: showing the classic results");
     if (engine::GameObject* classic = m_topClassicContainer.Get()) classic->SetActive(true);
     if (engine::GameObject* tournament = m_topTournamentContainer.Get()) tournament->SetActive(false);
     SetScoresAndNameTxt(m_playerScoreTexts, m_enemyScoreTexts, playerScores, enemyScores);
+}
+
+const TournamentLevel* ResultPopup::CurrentTournament() {
+    const GameManager* manager = GameManager::Instance();
+    return manager != nullptr ? manager->CurrentLevel<TournamentLevel>() : nullptr;
+}
+
+const FederationInfo* ResultPopup::TournamentOpponent() {
+    const TournamentLevel* level = CurrentTournament();
+    return level != nullptr ? level->OpponentInfo() : nullptr;
+}
+
+void ResultPopup::ShowTournamentScores(const char* popupName, const std::vector<std::int32_t>& playerScores,
+                                       const std::vector<std::int32_t>& enemyScores) {
+    if (engine::GameObject* classic = m_topClassicContainer.Get()) classic->SetActive(false);
+    if (engine::GameObject* tournament = m_topTournamentContainer.Get()) tournament->SetActive(true);
+    SetScoresAndNameTxt(m_tournamentPlayerScoreTexts, m_tournamentEnemyScoreTexts, playerScores, enemyScores);
+    const FederationInfo* opponent = TournamentOpponent();
+    if (opponent == nullptr)
+        engine::Log::Warning(std::string(popupName) +
+                             " - the tournament's opponent has no record: no emblem");
+    if (engine::UIImage* emblem = m_tournamentFedImg.Get()) {
+        emblem->SetSprite(opponent != nullptr ? Vantor::UI::FlagPictures::Emblem(*opponent)
+                                              : engine::Sprite{});
+        emblem->SetColor(opponent != nullptr ? glm::vec4(1.0f) : glm::vec4(0.0f));
+    }
+    if (engine::Text* name = m_tournamentFedNameText.Get())
+        name->SetText(opponent != nullptr ? engine::TextRenderer::ToUpper(opponent->name) : std::string());
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

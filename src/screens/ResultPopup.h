@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/GameAssets.h"
 #include "engine/core/Object.h"
 #include "ui/AClosablePopup.h"
 
@@ -20,6 +21,10 @@ class RectTransform;
 class Text;
 class UIImage;
 }  // namespace engine
+
+namespace Vantor {
+class TournamentLevel;
+}
 
 namespace Vantor::Scene::MainScene::UI {
 
@@ -32,6 +37,7 @@ class ResultPopup : public Vantor::UI::AClosablePopup {
     engine::Ref<engine::GameObject> m_topClassicContainer;
     engine::Ref<engine::GameObject> m_topTournamentContainer;
     engine::Ref<engine::UIImage> m_tournamentFedImg;
+    engine::Ref<engine::Text> m_tournamentFedNameText;  // the opponent's name beside its emblem; may be empty
     ScoreTexts m_playerScoreTexts, m_enemyScoreTexts;
     ScoreTexts m_tournamentPlayerScoreTexts, m_tournamentEnemyScoreTexts;
     engine::Ref<engine::CanvasGroup> m_btnContainerCanvasGr;
@@ -51,14 +57,21 @@ class ResultPopup : public Vantor::UI::AClosablePopup {
 
     // Whether the current level is a tournament match.
     static bool IsTournament();
+    // The current tournament match, or null.
+    static const TournamentLevel* CurrentTournament();
+    // The record of the current tournament's opponent (nation or federation
+    // list of the mode played), or null.
+    static const FederationInfo* TournamentOpponent();
     // Shows the bag slots of the configured throw count and hides the others
     // (their score and the chip behind it); in the creation hook.
     void ApplyBagSlots();
-    // The classic header with both rows of scores. Tournament headers need the
-    // tournament level; until it exists a tournament result logs it (as
-    // `popupName`) and shows the classic results.
-    void ShowClassicScores(const char* popupName, const std::vector<std::int32_t>& playerScores,
+    // The classic header with both rows of scores.
+    void ShowClassicScores(const std::vector<std::int32_t>& playerScores,
                            const std::vector<std::int32_t>& enemyScores);
+    // The tournament header: the opponent's emblem and name, both rows of
+    // scores. A missing record (logged as `popupName`) leaves the emblem empty.
+    void ShowTournamentScores(const char* popupName, const std::vector<std::int32_t>& playerScores,
+                              const std::vector<std::int32_t>& enemyScores);
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -21,12 +21,14 @@
 #include "match/FXManager.h"
 #include "match_ui/MatchArt.h"
 #include "screens/AppReview.h"
+#include "screens/ItemUnlockPopup.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
 #include "screens/MoneyTopCanvas.h"
 #include "screens/RateBox.h"
 #include "screens/RatingPopup.h"
 #include "screens/ResultPopup.h"
+#include "screens/UnlockPopupScreens.h"
 #include "screens/WinPopup.h"
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
@@ -238,28 +240,65 @@ void RowCaptions(engine::GameObject* card, float y) {
 
 struct ResultCard {
     engine::GameObject* card;
-    engine::GameObject* ribbon;
+    engine::GameObject* ribbon;            // the classic header's
+    engine::GameObject* tournamentRibbon;  // the tournament header's
 };
 
+// The texts of a card's two headers.
+struct HeaderTexts {
+    const char* title;            // classic ribbon
+    const char* tournamentTitle;  // tournament ribbon
+    const char* versus;           // over the opponent's name in the tournament header
+};
+
+// The tournament header's opponent band: the emblem on the left, the caption
+// and the opponent's name beside it.
+void OpponentBand(engine::GameObject* header, ResultPopup& popup, const char* versus,
+                  const glm::vec4& accent) {
+    engine::GameObject* band = Kit::MakeRect(header, "OpponentBand", Top, {0.0f, -130.0f}, {984.0f, 200.0f});
+    engine::GameObject* emblem = Kit::MakeRect(band, "Emblem", Left, {20.0f, 0.0f}, {200.0f, 200.0f});
+    auto* image = emblem->AddComponent<engine::UIImage>();
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    popup.m_tournamentFedImg = image;
+    Kit::MakeText(band, "Versus", versus, Kit::TextStyle::Small, Left, {250.0f, 45.0f}, {700.0f, 60.0f},
+                  Kit::Palette::Disabled, engine::TextAnchor::MiddleLeft);
+    engine::Text* name =
+        Kit::MakeText(band, "OpponentName", "", Kit::TextStyle::Title, Left, {250.0f, -30.0f},
+                      {714.0f, 110.0f}, accent, engine::TextAnchor::MiddleLeft);
+    name->SetWordWrap(false);
+    name->SetBestFit(true, 40.0f);
+    popup.m_tournamentFedNameText = name;
+}
+
 // The card of a result popup, `height` tall, with its headers: the classic
-// one (the ribbon titled `title`, the captions and both score rows) and the
-// tournament one, empty and hidden for now.
-ResultCard MakeResultCard(engine::GameObject* root, ResultPopup& popup, float height, const char* title,
-                          const glm::vec4& ribbonColor) {
+// one (the ribbon, the captions and both score rows) and the tournament one
+// (its ribbon, the opponent's emblem and name, the captions and both rows),
+// hidden until a tournament result.
+ResultCard MakeResultCard(engine::GameObject* root, ResultPopup& popup, float height,
+                          const HeaderTexts& texts, const glm::vec4& ribbonColor) {
     engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, height});
     engine::GameObject* card = &cardImage->gameObject();
     popup.m_popupCard = &RectOf(card);
 
     engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
     popup.m_topClassicContainer = classic;
-    engine::GameObject* ribbon = Ribbon(classic, title, ribbonColor, Kit::Palette::White);
+    engine::GameObject* ribbon = Ribbon(classic, texts.title, ribbonColor, Kit::Palette::White);
     RowCaptions(classic, -250.0f);
     ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup.m_playerScoreTexts);
     ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup.m_enemyScoreTexts);
+
     engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
     tournament->SetActive(false);
     popup.m_topTournamentContainer = tournament;
-    return {card, ribbon};
+    engine::GameObject* tournamentRibbon =
+        Ribbon(tournament, texts.tournamentTitle, ribbonColor, Kit::Palette::White);
+    OpponentBand(tournament, popup, texts.versus, Kit::Palette::OpponentRed);
+    RowCaptions(tournament, -345.0f);
+    ScoreRow(tournament, "PlayerRow", -395.0f, Kit::Palette::PlayerBlue, popup.m_tournamentPlayerScoreTexts);
+    ScoreRow(tournament, "OpponentRow", -605.0f, Kit::Palette::OpponentRed,
+             popup.m_tournamentEnemyScoreTexts);
+    return {card, ribbon, tournamentRibbon};
 }
 
 }  // namespace
@@ -303,10 +342,24 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     engine::GameObject* root = PopupRoot(parent, "WinPopup");
     auto* popup = root->AddComponent<WinPopup>();
 
-    // Header: the classic one (ribbon with sparkles, rows); the tournament one stays empty for now.
-    const ResultCard result = MakeResultCard(root, *popup, 1560.0f, "YOU WIN", Kit::Palette::Gold);
+    // Headers: the classic one and the tournament one, each ribbon with its sparkles.
+    const ResultCard result =
+        MakeResultCard(root, *popup, 1560.0f, {"YOU WIN", "VICTORY!", "YOU BEAT"}, Kit::Palette::Gold);
     engine::GameObject* card = result.card;
     popup->m_titlePS = TitleSparkles(result.ribbon);
+    popup->m_titleTournamentPS = TitleSparkles(result.tournamentRibbon);
+    // What a tournament win brings, in the room the gauge takes in a classic win.
+    engine::GameObject* rewards = Kit::MakeRect(popup->m_topTournamentContainer.Get(), "Rewards", Top,
+                                                {0.0f, -860.0f}, {900.0f, 230.0f});
+    Kit::AddRounded(*rewards, glm::vec4(glm::vec3(Kit::Palette::Gold), 0.18f), 40.0f);
+    Kit::MakeText(rewards, "Caption", "REWARDS", Kit::TextStyle::Small, Top, {0.0f, -20.0f}, {860.0f, 60.0f},
+                  Kit::Palette::Disabled);
+    engine::Text* reward = Kit::MakeText(rewards, "Reward", "", Kit::TextStyle::Label, Bottom, {0.0f, 30.0f},
+                                         {860.0f, 110.0f}, Kit::Palette::Ink);
+    reward->SetFont(Kit::Font::Black);
+    reward->SetWordWrap(false);
+    reward->SetBestFit(true, 36.0f);
+    popup->m_tournamentRewardText = reward;
 
     // The level gauge: titles, a bar whose fill is 0..100 units wide inside a
     // strip scaled to the bar, the shine over the fill, the completed look and
@@ -360,9 +413,23 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
         Kit::MakeButton(buttons, ButtonNames::kCollect, "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
     collect->SetIcon(Art::CoinSprite());
     popup->m_VIPCollectBtn = collect;
-    Kit::MakeText(buttons, "Hint", "COLLECT YOUR WINNINGS", Kit::TextStyle::Small, Top, {0.0f, 0.0f},
-                  {960.0f, 60.0f}, Kit::Palette::Disabled);
-    popup->m_collectPSs = {{}, {}, CoinBurst(&collect->gameObject())};
+    // A tournament win: its own collect, or the next button to the opponent's item.
+    Vantor::UI::PushButton* tournamentCollect = Kit::MakeButton(
+        buttons, WinPopup::kTournamentCollectName, "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+    tournamentCollect->SetIcon(Art::CoinSprite());
+    tournamentCollect->gameObject().SetActive(false);
+    popup->m_VIPTournamentCollectBtn = tournamentCollect;
+    Vantor::UI::PushButton* next = Kit::MakeButton(buttons, WinPopup::kTournamentNextName, "NEXT", Bottom,
+                                                   {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+    next->gameObject().SetActive(false);
+    popup->m_nextToItemUnlockBtn = next;
+    popup->m_btnHintText = Kit::MakeText(buttons, "Hint", WinPopup::kCollectHint, Kit::TextStyle::Small, Top,
+                                         {0.0f, 0.0f}, {960.0f, 60.0f}, Kit::Palette::Disabled);
+    popup->m_collectPSs = {
+        CoinBurst(&tournamentCollect->gameObject()), {}, CoinBurst(&collect->gameObject())};
+
+    // The item of a tournament win, over the whole popup; shown by the next button only.
+    popup->m_unlockPopUp = BuildItemUnlockPopup(root);
     return popup;
 }
 
@@ -372,10 +439,11 @@ LosePopup* BuildLosePopup(engine::GameObject* parent) {
     engine::GameObject* root = PopupRoot(parent, "LosePopup");
     auto* popup = root->AddComponent<LosePopup>();
 
-    engine::GameObject* card = MakeResultCard(root, *popup, 1400.0f, "YOU LOSE", Kit::Hex(0x6B7280)).card;
+    engine::GameObject* card =
+        MakeResultCard(root, *popup, 1520.0f, {"YOU LOSE", "DEFEAT", "YOU LOST TO"}, Kit::Hex(0x6B7280)).card;
 
     Kit::MakeText(card, "Offer", "So close! Watch a video to replay this match.", Kit::TextStyle::Label, Top,
-                  {0.0f, -770.0f}, {900.0f, 150.0f}, Kit::Palette::Ink);
+                  {0.0f, -850.0f}, {900.0f, 150.0f}, Kit::Palette::Ink);
 
     engine::GameObject* buttons = Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 60.0f}, {960.0f, 420.0f});
     popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();

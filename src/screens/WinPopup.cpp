@@ -14,10 +14,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "flow/GameManager.h"
 #include "match/ClassicLevel.h"
 #include "match/FXManager.h"
+#include "match/TournamentLevel.h"
+#include "screens/ItemUnlockPopup.h"
 #include "screens/RateBox.h"
 #include "screens/RatingPopup.h"
 #include "screens/ResultScreens.h"
@@ -81,6 +84,9 @@ void WinPopup::Awake() {
         m_nextClick = b->onClick.Subscribe([this] { OnClickTournamentNextBtn(); });
     if (Vantor::UI::PushButton* b = m_VIPTournamentCollectBtn.Get())
         m_tournamentCollectClick = b->onClick.Subscribe([this] { OnClickVIPTournamentCollect(); });
+    // The nested item popup ends a tournament claim by this event instead of closing.
+    if (ItemUnlockPopup* unlock = m_unlockPopUp.Get())
+        m_unlockClaimed = unlock->onClosePopupInTournamentAction.Subscribe([this] { Close(); });
     ApplyBagSlots();
 }
 
@@ -125,18 +131,23 @@ void WinPopup::Init(const std::vector<std::int32_t>& playerScores,
     }
     if (engine::CanvasGroup* group = m_btnContainerCanvasGr.Get()) group->SetAlpha(0.0f);
 
-    // The tournament header and the item hand-over come with the tournament
-    // level and the item unlock popup.
-    ShowClassicScores("WinPopup", playerScores, enemyScores);
-    if (engine::ParticleSystem* ps = m_titlePS.Get()) ps->Restart();
-    SetActive(m_VIPCollectBtn, true);
-    SetActive(m_nextToItemUnlockBtn, false);
-    SetActive(m_VIPTournamentCollectBtn, false);
-    m_coinToEarn = ApplicationManager::isInitialized()
-                       ? static_cast<float>(ApplicationManager::config().game.softCurrencyGain)
-                       : 0.0f;
-    if (Vantor::UI::PushButton* collect = m_VIPCollectBtn.Get())
-        collect->SetText(PlainNumber(static_cast<std::int64_t>(m_coinToEarn * 3.0f)));
+    if (ItemUnlockPopup* unlock = m_unlockPopUp.Get()) unlock->gameObject().SetActive(false);
+    m_unlockClosed.Reset();
+    if (IsTournament()) {
+        InitTournament(playerScores, enemyScores);
+    } else {
+        ShowClassicScores(playerScores, enemyScores);
+        if (engine::ParticleSystem* ps = m_titlePS.Get()) ps->Restart();
+        SetActive(m_VIPCollectBtn, true);
+        SetActive(m_nextToItemUnlockBtn, false);
+        SetActive(m_VIPTournamentCollectBtn, false);
+        if (engine::Text* hint = m_btnHintText.Get()) hint->SetText(kCollectHint);
+        m_coinToEarn = ApplicationManager::isInitialized()
+                           ? static_cast<float>(ApplicationManager::config().game.softCurrencyGain)
+                           : 0.0f;
+        if (Vantor::UI::PushButton* collect = m_VIPCollectBtn.Get())
+            collect->SetText(PlainNumber(static_cast<std::int64_t>(m_coinToEarn * 3.0f)));
+    }
 
     // The gauge through the current block of five levels.
     const GameManager* manager = GameManager::Instance();
@@ -155,6 +166,44 @@ void WinPopup::Init(const std::vector<std::int32_t>& playerScores,
     m_targetTextValue = steps.toPercent;
     SetGaugeFill(steps.fromRatio);
     SetGaugeLabel(m_gaugeTextValue);
+}
+
+void WinPopup::InitTournament(const std::vector<std::int32_t>& playerScores,
+                              const std::vector<std::int32_t>& enemyScores) {
+    const TournamentLevel* level = CurrentTournament();
+    GameDatas& datas = ApplicationManager::datas();
+    // The next tournament of this mode draws a new opponent.
+    if (level != nullptr && level->m_isInternational)
+        datas.lastRndOpponentNationIndex(-1);
+    else
+        datas.lastRndOpponentFederationIndex(-1);
+    const FederationInfo* opponent = TournamentOpponent();
+    m_unlockableContent = opponent != nullptr ? opponent->unlockableContent : nullptr;
+
+    ShowTournamentScores("WinPopup", playerScores, enemyScores);
+    if (engine::ParticleSystem* ps = m_titleTournamentPS.Get()) ps->Restart();
+
+    m_coinToEarn = static_cast<float>(ApplicationManager::config().game.softCurrencyGainOnTournament);
+    // The label is what the collect pays.
+    if (Vantor::UI::PushButton* collect = m_VIPTournamentCollectBtn.Get())
+        collect->SetText(PlainNumber(static_cast<std::int64_t>(m_coinToEarn * 3.0f)));
+    GameManager* manager = GameManager::Instance();
+    // An opponent without an item (or no nested popup to hand it over) pays coins.
+    const bool itemToClaim = m_unlockableContent != nullptr && m_unlockPopUp.Get() != nullptr &&
+                             manager != nullptr && !manager->IsContentUnlocked(*m_unlockableContent);
+    if (m_unlockableContent == nullptr)
+        engine::Log::Warning("WinPopup - the beaten opponent has no item: paying coins");
+    SetActive(m_nextToItemUnlockBtn, itemToClaim);
+    SetActive(m_VIPTournamentCollectBtn, !itemToClaim);
+    if (engine::Text* hint = m_btnHintText.Get()) hint->SetText(itemToClaim ? kItemHint : kCollectHint);
+    if (engine::Text* reward = m_tournamentRewardText.Get()) {
+        const std::string prize =
+            itemToClaim ? engine::TextRenderer::ToUpper(m_unlockableContent->name)
+                        : PlainNumber(static_cast<std::int64_t>(m_coinToEarn * 3.0f)) + " COINS";
+        reward->SetText(prize + "  AND  RANK +" +
+                        std::to_string(std::max(0, ApplicationManager::config().game.tournamentRankGain)));
+    }
+    SetActive(m_VIPCollectBtn, false);
 }
 
 // ---- gauge ----
@@ -237,11 +286,17 @@ void WinPopup::OnClickVIPTournamentCollect() {
 }
 
 void WinPopup::OnClickTournamentNextBtn() {
-    // The hand-over to the item unlock popup comes with the tournament level;
-    // until then the win ends here, without the item and without coins.
-    engine::Log::Warning("WinPopup - the item unlock popup is not available yet: closing the results");
     SetActive(m_btnContainer, false);
-    Close();
+    ItemUnlockPopup* unlock = m_unlockPopUp.Get();
+    if (unlock == nullptr || m_unlockableContent == nullptr) {
+        engine::Log::Error("WinPopup - no item to hand over: closing the results");
+        Close();
+        return;
+    }
+    unlock->gameObject().SetActive(true);
+    // Closed without a claim (its close button): the results close with it.
+    m_unlockClosed = unlock->onClosed.Subscribe([this] { Close(); });
+    unlock->Init(ClaimType::Tournament, *m_unlockableContent, UIManager());
 }
 
 engine::Coroutine WinPopup::CollectSequence(float amount, engine::Ref<Vantor::UI::PushButton> button,
@@ -267,6 +322,7 @@ engine::Coroutine WinPopup::CollectSequence(float amount, engine::Ref<Vantor::UI
 // ---- leaving ----
 
 void WinPopup::OnClose() {
+    m_unlockClosed.Reset();
     AClosablePopup::OnClose();
     FadeThen(m_fadeIn, [self = engine::Ref<WinPopup>(this)] {
         if (WinPopup* popup = self.Get()) popup->OnFadeInFinishedGetBackToMainPanel();
@@ -362,12 +418,17 @@ bool WinPopup::checkConditionForOpeningRateBox(std::uint64_t r, std::uint64_t d,
 }
 
 void WinPopup::RateboxDesignEvent() {
-    const engine::Preferences* prefs = RateBox::Instance().preferences();
+    engine::Preferences* prefs = RateBox::Instance().preferences();
     const std::int32_t shown = (prefs != nullptr ? prefs->GetInt("RateboxShownCount") : 0) + 1;
     const std::uint64_t rank =
         ApplicationManager::isInitialized() ? ApplicationManager::datas().playerRank() : 0;
     Kelvo::KVAnalytics::NewDesignEvent(
         "Rating_panel_shown_" + std::to_string(shown) + " Level_" + std::to_string(rank), 0.0f);
+    // Counted once sent, so every prompt carries its own number.
+    if (prefs != nullptr) {
+        prefs->SetInt("RateboxShownCount", shown);
+        prefs->Save();
+    }
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -4,18 +4,22 @@
 // scores, right after the game manager has recorded the win.
 //
 // It shows both rows of scores, the level gauge through the current block of
-// five levels, and the collect button labelled with the reward; collect pays
-// three times the configured win reward at once (the money bar counts up),
-// counts the label down to 0 over one second and closes. Closing (whatever
-// closes it) fades to black, may ask for a store rating, and rebuilds the
-// main panel as the root of the panel history.
+// five levels, and the collect button labelled with the amount it pays: three
+// times the configured win reward, paid at once (the money bar counts up),
+// the label counting down to 0 over one second before the popup closes.
+// Closing (whatever closes it) fades to black, may ask for a store rating,
+// and rebuilds the main panel as the root of the panel history.
+//
+// A tournament win forgets the opponent drawn for the mode played, shows the
+// tournament header with the beaten opponent's emblem and no gauge. When the
+// opponent's item is already owned (or it has none) the tournament collect
+// pays three times softCurrencyGainOnTournament; otherwise the next button
+// hands over to the item unlock popup nested in this one (m_unlockPopUp, not
+// a UI manager screen). Whichever way that popup ends, by its claim or by its
+// close button, this popup closes too and the menu returns.
 //
 // The opening animation (pop-in, then AnimateGaugeAE) starts in the enable
 // hook; the buttons slide in when the gauge is done.
-//
-// Tournament matches: the tournament header and the item hand-over need the
-// tournament level and the item unlock popup; until they exist a tournament
-// win logs it and shows the classic results.
 //
 // Editor fields are set by the builder (screens/ResultScreens.h) before the
 // creation hook runs. Main thread only.
@@ -26,6 +30,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "base/GameAssets.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -47,6 +52,8 @@ class PushButton;
 
 namespace Vantor::Scene::MainScene::UI {
 
+class ItemUnlockPopup;
+
 class WinPopup : public ResultPopup {
   public:
     // The gauge through the current block of five levels for a won level.
@@ -56,6 +63,11 @@ class WinPopup : public ResultPopup {
         std::int32_t fromPercent = 0, toPercent = 0;
     };
 
+    // Object names of the tournament buttons (the classic collect is ButtonNames::kCollect).
+    static constexpr const char* kTournamentCollectName = "TournamentCollectButton";
+    static constexpr const char* kTournamentNextName = "TournamentNextButton";
+    static constexpr const char* kCollectHint = "COLLECT YOUR WINNINGS";
+    static constexpr const char* kItemHint = "CLAIM YOUR PRIZE";
     static constexpr float kButtonsHiddenOffset = -150.0f;
     static constexpr float kCountDownSeconds = 1.0f;
 
@@ -74,6 +86,9 @@ class WinPopup : public ResultPopup {
     engine::Ref<Vantor::UI::PushButton> m_VIPTournamentCollectBtn;
     engine::Ref<Vantor::UI::PushButton> m_nextToItemUnlockBtn;
     std::vector<engine::Ref<engine::ParticleSystem>> m_collectPSs;  // the collect plays entry 2
+    engine::Ref<ItemUnlockPopup> m_unlockPopUp;                     // nested, hidden until the next button
+    engine::Ref<engine::Text> m_btnHintText;                        // the line over the buttons; may be empty
+    engine::Ref<engine::Text> m_tournamentRewardText;  // what a tournament win brings; may be empty
 
     // ---- state ----
     std::int32_t m_gaugeTextValue = 0;
@@ -81,6 +96,8 @@ class WinPopup : public ResultPopup {
     float m_targetRatio = 0.0f;
     glm::vec4 m_gradientColor{1.0f};
     float m_coinToEarn = 0.0f;
+    // The item of the beaten opponent (tournament only; null without one).
+    const UnlockableContentScriptable* m_unlockableContent = nullptr;
 
     void Init(const std::vector<std::int32_t>& playerScores, const std::vector<std::int32_t>& enemyScores);
     // Called by the opening animation once the popup has appeared.
@@ -98,7 +115,8 @@ class WinPopup : public ResultPopup {
     static bool checkConditionForOpeningRateBox();
     static bool checkConditionForOpeningRateBox(std::uint64_t playerRank, std::uint64_t tournamentDoneCount,
                                                 std::int32_t rateboxShown, engine::Preferences& prefs);
-    // "Rating_panel_shown_<n> Level_<rank>", n = "RateboxShownCount" + 1.
+    // "Rating_panel_shown_<n> Level_<rank>", n = "RateboxShownCount" + 1;
+    // the count then becomes n, so the next prompt is numbered n + 1.
     static void RateboxDesignEvent();
 
     // The gauge of a won level at `levelIndex` in the level list.
@@ -117,6 +135,8 @@ class WinPopup : public ResultPopup {
 
   private:
     bool GaugeShown() const;
+    void InitTournament(const std::vector<std::int32_t>& playerScores,
+                        const std::vector<std::int32_t>& enemyScores);
     void SetGaugeLabel(std::int32_t percent);
     void SetGaugeFill(float ratio);
     void PlayOpening();
@@ -126,6 +146,7 @@ class WinPopup : public ResultPopup {
 
     bool m_collecting = false;
     engine::Subscription m_collectClick, m_tournamentCollectClick, m_nextClick;
+    engine::Subscription m_unlockClaimed, m_unlockClosed;  // the nested item popup's two endings
     engine::Subscription m_fadeIn;
     engine::Sequence m_opening;
     engine::Tween m_gaugeFillTween, m_gaugeTextTween, m_gradientTween, m_punchTween, m_btnMoveTween,
