@@ -24,6 +24,7 @@
 #include "match_ui/MoneyBonusPanel.h"
 #include "screens/MainPanel.h"
 #include "screens/MainSceneManager.h"
+#include "screens/WinPopup.h"
 #include "ui/AUIManager.h"
 
 namespace Vantor::App {
@@ -35,6 +36,8 @@ constexpr double kShortestMatch = 3.0;
 // Popups that only ask to be closed; closed whenever they show between matches.
 constexpr const char* kDismissButtons[] = {ButtonNames::kRateClose, ButtonNames::kAdClose,
                                            ButtonNames::kLeaveGameDecline};
+// The claim of a tournament's prize, in the popup the win popup holds.
+constexpr const char* kTournamentPrizeClaim = "WinPopUp_Tournament_RV_ClaimBtn";
 
 bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
     for (; object; object = object->parent())
@@ -189,6 +192,7 @@ void AutoplayDriver::NoteMatchEnd() {
     m_levelName.clear();
     m_difficulty = "-";
     m_bonusLevel = false;
+    m_tournamentLevel = false;
     m_bonusEnded = m_bonusFinished;
     m_matchLevel = {};
     if (const GameManager* manager = GameManager::Instance()) {
@@ -201,6 +205,8 @@ void AutoplayDriver::NoteMatchEnd() {
             m_playerTotal = level->matchScore.Total(0);
             m_opponentTotal = level->matchScore.Total(1);
             m_bonusLevel = level->levelType() == LevelType::MoneyBonusLevel;
+            m_tournamentLevel = level->levelType() == LevelType::TournamentLevel;
+            if (m_tournamentLevel) m_levelName = ApplicationManager::assets().tournamentLevel.name;
             if (const auto* classic = dynamic_cast<const ClassicLevel*>(level))
                 m_difficulty = DifficultyName(classic->m_levelDifficulty);
         }
@@ -215,6 +221,7 @@ void AutoplayDriver::FinishMatch() {
         ++m_summary.bonus;
     else
         ++m_summary.lost;
+    if (m_tournamentLevel) ++m_summary.tournaments;
     m_summary.softCurrency =
         ApplicationManager::isInitialized() ? ApplicationManager::datas().softCurrency() : 0;
     if (out) {
@@ -223,7 +230,7 @@ void AutoplayDriver::FinishMatch() {
              << m_opponentTotal << ", " << m_result;
         if (m_result == "bonus")
             *out << ", money " << Scene::MainScene::UI::MoneyBonusPanel::MoneyText(m_bonusMoney);
-        *out << ", coins " << m_summary.softCurrency << "\n";
+        *out << ", coins " << m_summary.softCurrency << (m_tournamentLevel ? ", tournament" : "") << "\n";
         out->flush();
     }
 }
@@ -279,7 +286,8 @@ void AutoplayDriver::Update() {
                 }
                 return;
             }
-            if (TryTap(kCollectButton)) {
+            if (TryTap(kCollectButton) || TryTap(Scene::MainScene::UI::WinPopup::kTournamentCollectName) ||
+                TryTap(Scene::MainScene::UI::WinPopup::kTournamentNextName)) {
                 m_result = m_bonusLevel ? "bonus" : "won";
                 Enter(Phase::WaitMenu);
             } else if (options.retryOnLoss && !last && TryTap(kRetryButton)) {
@@ -298,6 +306,7 @@ void AutoplayDriver::Update() {
         case Phase::WaitMenu: {
             for (const char* name : kDismissButtons)
                 if (TryTap(name)) return;
+            if (TryTap(kTournamentPrizeClaim)) return;
             const bool bonus = BonusCourseBegun();
             UI::AUIManager* ui = MainScreens();
             const bool onMenu = ui && dynamic_cast<Scene::MainScene::UI::MainPanel*>(ui->currentPanel());
@@ -331,7 +340,7 @@ std::string AutoplaySummaryJson(const AutoplaySummary& summary) {
     text << "{\"matches\": " << summary.matches << ", \"won\": " << summary.won
          << ", \"lost\": " << summary.lost << ", \"bonus\": " << summary.bonus
          << ", \"softCurrency\": " << summary.softCurrency << ", \"itemsBought\": " << summary.itemsBought
-         << "}";
+         << ", \"tournaments\": " << summary.tournaments << "}";
     return text.str();
 }
 

@@ -27,8 +27,11 @@
 // visits the menu as a player would (app/AutoplayMenuVisit.h): it claims the
 // gifts that are due and draws shop items while it can afford them.
 // After N matches it prints one JSON line
-//   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I}
-// and is done. Popups that only ask to be closed ("RateCloseButton",
+//   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I,
+//    "tournaments": T}
+// and is done. A tournament match's line ends with ", tournament"; its win
+// is collected with "TournamentCollectButton", or "TournamentNextButton" and
+// the prize's claim when the opponent's item is new. Popups that only ask to be closed ("RateCloseButton",
 // "AdCloseButton", "LeaveGameDeclineButton") are closed whenever they show.
 //
 // Waiting for a button longer than the button limit (simulated seconds, 120
@@ -75,6 +78,7 @@ struct AutoplaySummary {
     std::int32_t bonus = 0;
     std::uint64_t softCurrency = 0;
     std::int32_t itemsBought = 0;  // items the shop's draws unlocked
+    std::int32_t tournaments = 0;  // of the matches, those played in a tournament
 };
 
 class AutoplayDriver : public engine::Component {
@@ -138,6 +142,7 @@ class AutoplayDriver : public engine::Component {
     std::int32_t m_levelIndex = -1;
     const char* m_difficulty = "-";
     bool m_bonusLevel = false;
+    bool m_tournamentLevel = false;
     bool m_bonusEnded = false;      // the course ended through OnBonusStageFinished
     engine::ObjectId m_matchLevel;  // the level of the last match
     std::int32_t m_playerTotal = 0;
@@ -177,7 +182,7 @@ class AutoplayHandle {
 std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
                                                std::ostream& out, std::ostream& err);
 
-// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I}
+// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I, "tournaments": T}
 std::string AutoplaySummaryJson(const AutoplaySummary& summary);
 
 // After the run: prints the summary JSON line and returns the exit code of

@@ -7,6 +7,7 @@
 #include "screens/MainPanel.h"
 #include "screens/MainSceneManager.h"
 #include "screens/ShopV2Panel.h"
+#include "screens/TournamentPanel.h"
 #include "ui/AUIManager.h"
 
 namespace Vantor::App {
@@ -14,6 +15,7 @@ namespace {
 
 using Scene::MainScene::UI::MainPanel;
 using Scene::MainScene::UI::ShopV2Panel;
+using Scene::MainScene::UI::TournamentPanel;
 
 // The buttons that claim a gift or take note of an unlock, in the order they are tried.
 constexpr const char* kClaimButtons[] = {ButtonNames::kVipWeeklyClaim, ButtonNames::kVipMoneyClaim,
@@ -31,6 +33,11 @@ UI::AUIManager* Screens() {
 ShopV2Panel* OpenShop() {
     UI::AUIManager* ui = Screens();
     return ui ? dynamic_cast<ShopV2Panel*>(ui->currentPanel()) : nullptr;
+}
+
+TournamentPanel* OpenTournamentPage() {
+    UI::AUIManager* ui = Screens();
+    return ui ? dynamic_cast<TournamentPanel*>(ui->currentPanel()) : nullptr;
 }
 
 bool MenuShown() {
@@ -51,6 +58,8 @@ AutoplayMenuVisit::AutoplayMenuVisit(TapFunction tap) : m_tap(std::move(tap)) {}
 void AutoplayMenuVisit::Begin(double now) {
     m_error.clear();
     m_tab = 0;
+    m_enteredTournament = false;
+    m_triedOtherTab = false;
     Enter(State::Gifts, now);
 }
 
@@ -72,11 +81,19 @@ bool AutoplayMenuVisit::Step(double now) {
              " s for its next screen");
         return true;
     }
+    // The tournament unlock's OK opens the tournament page on its own.
+    if ((m_state == State::Gifts || m_state == State::OpenShop) && OpenTournamentPage()) {
+        Enter(State::InTournament, now);
+        return false;
+    }
     if (m_state == State::Gifts) {
         if (StepGifts(now)) Enter(State::OpenShop, now);
         return false;
     }
-    StepShop(now);
+    if (m_state == State::OpenTournament || m_state == State::InTournament || m_state == State::LeaveTournament)
+        StepTournament(now);
+    else
+        StepShop(now);
     return m_state == State::Over;
 }
 
@@ -143,10 +160,56 @@ void AutoplayMenuVisit::StepShop(double now) {
             if (MenuShown()) Enter(State::BackOnMenu, now);
             return;
         case State::BackOnMenu:
-            if (waited >= kSettle) m_state = State::Over;
+            if (waited < kSettle) return;
+            if (MainPanel::HasTournamentAvailable())
+                Enter(State::OpenTournament, now);
+            else
+                m_state = State::Over;
             return;
-        case State::Gifts:
-        case State::Over:
+        default:
+            return;
+    }
+}
+
+void AutoplayMenuVisit::StepTournament(double now) {
+    const double waited = now - m_stateStart;
+    TournamentPanel* page = OpenTournamentPage();
+    switch (m_state) {
+        case State::OpenTournament:
+            if (page) {
+                Enter(State::InTournament, now);
+            } else if (waited > kSettle && MenuShown() && !m_tap(ButtonNames::kTournament)) {
+                m_state = State::Over;  // not open after all (locked button)
+            }
+            return;
+        case State::InTournament:
+            if (!page) {  // Play handed over to the menu's tournament pre-match
+                m_enteredTournament = true;
+                m_state = State::Over;
+                return;
+            }
+            // The roulette, the marker reveal and the unlock moment block the page.
+            if (waited < kSettle || !page->CanClick() || page->isRolling() || page->isUnlocking()) return;
+            if (page->HasOpponentSelected() && page->IsCoolDownFinished() && m_tap(TournamentPanel::kPlayName)) {
+                Enter(State::InTournament, now);
+                return;
+            }
+            if (waited < 4.0) return;  // a draw may still start
+            if (!m_triedOtherTab) {
+                m_triedOtherTab = true;
+                const char* other = page->isInternational() ? TournamentPanel::kNationalTabName
+                                                            : TournamentPanel::kWorldTabName;
+                if (m_tap(other)) {
+                    Enter(State::InTournament, now);
+                    return;
+                }
+            }
+            if (m_tap(TournamentPanel::kHomeName)) Enter(State::LeaveTournament, now);
+            return;
+        case State::LeaveTournament:
+            if (MenuShown()) m_state = State::Over;
+            return;
+        default:
             return;
     }
 }

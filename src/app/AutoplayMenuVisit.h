@@ -4,8 +4,12 @@
 // is due (the VIP weekly item and daily money popups, the daily reward
 // calendar, the daily item gift behind the menu's gift button), then visits
 // the shop, draws a random item on every tab whenever the balance covers its
-// price (waiting out the draw and the unlock celebration each time), and
-// goes back to the menu.
+// price (waiting out the draw and the unlock celebration each time), goes
+// back to the menu, and, when a tournament is open (MainPanel::
+// HasTournamentAvailable), enters it: the tournament page draws an opponent
+// and Play hands over to the menu's tournament pre-match, whose START the
+// driver then taps as for any match. A page with nothing to play (a
+// cool-down on both tabs) is left by its home button.
 //
 // The visit is a small state machine stepped once a frame by the driver; it
 // taps through the driver's tap function (one tap at a time, the driver
@@ -35,13 +39,27 @@ class AutoplayMenuVisit {
     const std::string& error() const { return m_error; }
     // Items the shop's draws unlocked, over every visit.
     std::int32_t itemsBought() const { return m_itemsBought; }
+    // The last visit ended on a tournament pre-match.
+    bool enteredTournament() const { return m_enteredTournament; }
 
   private:
-    enum class State { Gifts, OpenShop, InShop, AfterDraw, LeaveShop, BackOnMenu, Over };
+    enum class State {
+        Gifts,
+        OpenShop,
+        InShop,
+        AfterDraw,
+        LeaveShop,
+        BackOnMenu,
+        OpenTournament,
+        InTournament,
+        LeaveTournament,
+        Over
+    };
 
     void Enter(State state, double now);
     bool StepGifts(double now);
     void StepShop(double now);
+    void StepTournament(double now);
     void Fail(const std::string& message);
 
     TapFunction m_tap;
@@ -50,6 +68,8 @@ class AutoplayMenuVisit {
     std::int32_t m_tab = 0;
     std::int32_t m_itemsBought = 0;
     std::size_t m_ownedAtDraw = 0;
+    bool m_enteredTournament = false;
+    bool m_triedOtherTab = false;
     std::string m_error;
 };
 

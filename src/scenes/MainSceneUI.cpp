@@ -27,6 +27,7 @@
 #include "screens/ResultScreens.h"
 #include "screens/SelectFlagPopup.h"
 #include "screens/ShopScreens.h"
+#include "screens/TournamentPanel.h"
 #include "screens/TournamentScreens.h"
 #include "screens/UnlockPopupScreens.h"
 #include "screens/UnlockTournamentPopup.h"
@@ -90,6 +91,7 @@ MainSceneUIManager* BuildMainSceneUI() {
     GamePanel* gamePanel = BuildGamePanel(root);
     MoneyBonusPanel* bonusPanel = BuildMoneyBonusPanel(root);
     ShopV2Panel* shopPanel = BuildShopV2Panel(root);
+    TournamentPanel* tournamentPanel = BuildTournamentPanel(root);
     LeaveGamePopup* leaveGame = BuildLeaveGamePopup(root);
     WinPopup* win = BuildWinPopup(root);
     LosePopup* lose = BuildLosePopup(root);
@@ -107,7 +109,7 @@ MainSceneUIManager* BuildMainSceneUI() {
     Vantor::UI::ProcessingPopup* processing = Vantor::UI::BuildProcessingPopup(root);
 
     Vantor::UI::AUIManager::Screens screens;
-    screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel};
+    screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel, tournamentPanel};
     screens.popups = {leaveGame,  win,        lose,       rating,     information,     dailyRewards,
                       itemUnlock, dailyItem,  weeklyGift, dailyMoney, selectFlag,      unlockTournament};
     screens.topCanvases = {moneyBar, optionsBar};

@@ -25,8 +25,9 @@
 #include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
 #include "screens/ShopV2Panel.h"
-#include "screens/VIPDailyMoneyPopup.h"
+#include "screens/TournamentPanel.h"
 #include "screens/UnlockTournamentPopup.h"
+#include "screens/VIPDailyMoneyPopup.h"
 #include "screens/VIPWeeklyGiftPopup.h"
 #include "services/KVAnalytics.h"
 #include "services/KVCrosspromo.h"
@@ -460,7 +461,10 @@ void MainPanel::OnClickSettings() {
     NotAvailable("SettingsPopup");
 }
 void MainPanel::OnClickTournamentBtn() {
-    NotAvailable("TournamentPanel");
+    auto* ui = UIManager();
+    if (!ui || !ui->OpenPanel<TournamentPanel>()) return;
+    // The card shows again when the menu is enabled.
+    SetPlayerCanvasVisible(false);
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

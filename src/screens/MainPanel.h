@@ -11,8 +11,8 @@
 // label, the start button with its tap prompt, the money bar, and the round
 // icon buttons of the other screens (shop, statistics, settings, tournament,
 // daily gift, daily reward calendar) with their notification dots. The
-// statistics, settings and tournament screens do not exist yet: their buttons
-// only log that the screen is not available.
+// statistics and settings screens do not exist yet: their buttons only log
+// that the screen is not available.
 //
 // Gifts: each time the menu shows it opens at most one VIP gift popup (the
 // weekly item when due, else the daily money when due); the gift button shows

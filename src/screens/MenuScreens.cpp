@@ -203,7 +203,7 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     Vantor::UI::PushButton* settings =
         SideButton(root, "SettingsButton", "\u2699", "SETTINGS", Kit::Anchor::BottomRight, right(1150.0f));
     Vantor::UI::PushButton* tournament =
-        SideButton(root, "TournamentButton", "\u265B", "RANK 8", Kit::Anchor::BottomRight, right(880.0f));
+        SideButton(root, ButtonNames::kTournament, "\u265B", "RANK 8", Kit::Anchor::BottomRight, right(880.0f));
     Vantor::UI::PushButton* gift =
         SideButton(root, ButtonNames::kGift, "\u2709", "GIFT", Kit::Anchor::BottomRight, right(610.0f));
     Vantor::UI::PushButton* dailyReward = SideButton(root, ButtonNames::kDailyRewardButton, "\u2600", "DAILY",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "base/GameAssets.h"
@@ -15,7 +16,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "screens/FederationTerritory.h"
+#include "engine/render/TextureStore.h"
+#include "engine/ui/RectMask.h"
+#include "match_ui/MatchArt.h"
 #include "screens/SelectFlagPopup.h"
+#include "screens/ShopScreens.h"
+#include "screens/TournamentMaps.h"
+#include "screens/TournamentPanel.h"
 #include "screens/TerritorySelector.h"
 #include "screens/UnlockTournamentPopup.h"
 #include "ui/FlagPictures.h"
@@ -316,6 +323,274 @@ FederationTerritory* BuildFederationTerritory(engine::GameObject* map, const Fed
     territory->m_content = &engine::RectTransform::Of(*content);
     territory->m_selectionRing = ring;
     return territory;
+}
+
+// ---- the tournament page ----
+
+namespace {
+
+// Layout on the 1242 × 2688 reference canvas, distances from the top edge.
+// The money bar holds the top 270.
+constexpr float kHomeTop = 300.0f;
+constexpr float kTabsCentre = 386.0f;
+constexpr glm::vec2 kTabSize{330.0f, 150.0f};
+constexpr float kTabX = 175.0f;
+constexpr float kCounterCentre = 540.0f;
+constexpr float kMapTop = 610.0f;
+constexpr glm::vec2 kMapPanel{1150.0f, 1110.0f};
+constexpr float kBlocksCentre = 1885.0f;
+constexpr glm::vec2 kOpponentBlock{520.0f, 330.0f};
+constexpr glm::vec2 kRewardBlock{300.0f, 330.0f};
+constexpr float kRerollCentre = 2210.0f;
+constexpr float kNationalMarker = 150.0f;
+constexpr float kWorldMarker = 100.0f;
+
+const glm::vec4 kPageSheet = Kit::Hex(0x1B2A4A, 0.94f);
+const glm::vec4 kSea = Kit::Hex(0x6EC6FF);
+
+glm::vec2 FromTop(float y) {
+    return {0.0f, -y};
+}
+
+// A white cup silhouette (bowl, handles, stem and foot) to tint.
+engine::Sprite CupSprite() {
+    static std::map<const engine::TextureStore*, engine::Sprite> cache;
+    engine::TextureStore& store = engine::TextureStore::Current();
+    engine::Sprite& sprite = cache[&store];
+    if (!sprite.empty() && store.width(sprite.texture) == 96) return sprite;
+    engine::Image image;
+    image.width = image.height = 96;
+    image.rgba.assign(96 * 96 * 4, 0);
+    auto inside = [](float x, float y) {  // x, y in 0..1 from the top left
+        const float bx = (x - 0.5f) / 0.3f, by = (y - 0.18f) / 0.42f;
+        const bool bowl = y >= 0.12f && y <= 0.6f && bx * bx + by * by * (y > 0.18f ? 1.0f : 0.0f) <= 1.0f;
+        const float hx = std::abs(x - 0.5f) - 0.3f, hy = y - 0.3f;
+        const float ring = std::sqrt(hx * hx + hy * hy);
+        const bool handle = std::abs(x - 0.5f) > 0.25f && ring > 0.07f && ring < 0.14f;
+        const bool stem = std::abs(x - 0.5f) < 0.06f && y > 0.55f && y < 0.78f;
+        const bool foot = std::abs(x - 0.5f) < 0.24f && y > 0.76f && y < 0.9f;
+        return bowl || handle || stem || foot;
+    };
+    for (int py = 0; py < 96; ++py)
+        for (int px = 0; px < 96; ++px) {
+            int hits = 0;
+            for (int s = 0; s < 4; ++s)
+                hits += inside((static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(s % 2)) / 96.0f,
+                               (static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(s / 2)) / 96.0f);
+            const std::size_t at = (static_cast<std::size_t>(py) * 96 + static_cast<std::size_t>(px)) * 4;
+            image.rgba[at] = image.rgba[at + 1] = image.rgba[at + 2] = 255;
+            image.rgba[at + 3] = static_cast<std::uint8_t>(hits * 255 / 4);
+        }
+    sprite = engine::Sprite::FromTexture(store.Create(image));
+    sprite.size = {96.0f, 96.0f};
+    return sprite;
+}
+
+// A page tab: a pill, gold while it is the page shown (not interactable).
+Vantor::UI::PushButton* PageTab(engine::GameObject* row, const char* name, const char* label, float x) {
+    Kit::ButtonStyle style{kTabSize, Kit::Palette::White, Kit::Palette::Ink, 58.0f};
+    Vantor::UI::PushButton* button = Kit::MakeButton(row, name, label, Center, {x, 0.0f}, style);
+    engine::RectTransform::Of(button->gameObject()).SetPivot({0.5f, 0.5f});
+    if (engine::Text* text = button->m_texts.empty() ? nullptr : button->m_texts[0].Get()) {
+        text->rectTransform().SetSizeDelta({-28.0f, -24.0f});
+        text->SetBestFit(true, 30.0f);
+    }
+    if (engine::GameObject* veil = button->m_blackVeilGameObject.Get()) veil->SetActive(false);
+    button->m_blackVeilGameObject = nullptr;
+    if (auto* face = button->gameObject().GetComponent<Kit::ButtonFace>()) face->SetEnabled(false);
+    button->gameObject().AddComponent<ShopTabLook>()->button = button;
+    return button;
+}
+
+engine::GameObject* TabDot(engine::GameObject* row, float x) {
+    engine::GameObject* dot =
+        Kit::MakeRect(row, "NotificationDot", Center,
+                      {x + kTabSize.x * 0.5f - 18.0f, kTabSize.y * 0.5f - 10.0f}, {50.0f, 50.0f});
+    Kit::AddRounded(*dot, Kit::Palette::OpponentRed, 25.0f, true)->SetRaycastTarget(false);
+    Shape(dot, "Shine", {-6.0f, 8.0f}, {16.0f, 16.0f}, Kit::Hex(0xFFFFFF, 0.5f), 8.0f);
+    dot->SetActive(false);
+    return dot;
+}
+
+// One map: the sea panel, the picture and a marker per opponent, in list order.
+engine::GameObject* MapView(engine::GameObject* parent, const char* name, bool international,
+                            std::vector<engine::Ref<FederationTerritory>>& markers,
+                            engine::RectTransform** content) {
+    engine::GameObject* view =
+        &Kit::MakePanel(parent, name, Top, FromTop(kMapTop), kMapPanel, kSea, 56.0f)->gameObject();
+    // The zoomed world stays inside the panel's sea border.
+    engine::GameObject* window = Kit::MakeStretched(view, "Window", glm::vec4(22.0f));
+    window->AddComponent<engine::RectMask>();
+    engine::GameObject* map = Kit::MakeRect(window, "Map", Center, {0.0f, 0.0f}, TournamentMaps::kMapSize);
+    engine::RectTransform::Of(*map).SetPivot({0.5f, 0.5f});
+    Picture(map, "Land", Center, {0.0f, 0.0f}, TournamentMaps::kMapSize,
+            international ? TournamentMaps::WorldMap() : TournamentMaps::NationalMap())
+        ->SetPreserveAspect(false);
+    if (const std::vector<FederationInfo>* list = Opponents(international)) {
+        for (std::size_t i = 0; i < list->size(); ++i)
+            markers.emplace_back(BuildFederationTerritory(map, (*list)[i],
+                                                          TournamentMaps::MarkerPosition(international, i),
+                                                          international ? kWorldMarker : kNationalMarker));
+    } else {
+        engine::Log::Warning("BuildTournamentPanel - no assets loaded: no map markers");
+    }
+    if (content) *content = &engine::RectTransform::Of(*map);
+    return view;
+}
+
+}  // namespace
+
+TournamentPanel* BuildTournamentPanel(engine::GameObject* parent) {
+    engine::GameObject* root = Kit::MakeStretched(parent, "TournamentPanel");
+    root->SetActive(false);
+    Kit::AddRounded(*Kit::MakeStretched(root, "Sheet"), kPageSheet, 0.0f);
+
+    engine::GameObject* top = Kit::MakeStretched(root, "TopContainer");
+    Vantor::UI::PushButton* home =
+        Kit::MakeIconButton(top, TournamentPanel::kHomeName, "\u2190", Kit::Anchor::TopLeft, {0.0f, 0.0f});
+    engine::RectTransform& homeRect = engine::RectTransform::Of(home->gameObject());
+    homeRect.SetPivot({0.5f, 0.5f});
+    const float homeHalf = Kit::Layout::IconButtonSize * 0.5f;
+    homeRect.SetAnchoredPosition({Kit::Layout::MarginSide + homeHalf, -(kHomeTop + homeHalf)});
+
+    engine::GameObject* tabs = Kit::MakeRect(top, "Tabs", Top, FromTop(kTabsCentre - kTabSize.y * 0.5f),
+                                             {2.0f * kTabSize.x + 60.0f, kTabSize.y});
+    Vantor::UI::PushButton* nationalTab =
+        PageTab(tabs, TournamentPanel::kNationalTabName, "NATIONAL", -kTabX);
+    Vantor::UI::PushButton* worldTab = PageTab(tabs, TournamentPanel::kWorldTabName, "WORLD", kTabX);
+    engine::GameObject* glow = Kit::MakeRect(tabs, "UnlockGlow", Center, {kTabX, 0.0f}, {460.0f, 260.0f});
+    glow->SetSiblingIndex(0);
+    Kit::AddRounded(*glow, Kit::Hex(0xFFC53D, 0.55f), 130.0f)->SetRaycastTarget(false);
+    engine::ParticleSystem* burst = OpenBurst(tabs, {kTabX, 0.0f});
+    engine::GameObject* nationalDot = TabDot(tabs, -kTabX);
+    engine::GameObject* worldDot = TabDot(tabs, kTabX);
+    // The lock over the world tab catches its touches while it shows.
+    engine::GameObject* veil =
+        Kit::MakeRect(tabs, "WorldLockVeil", Center, {kTabX, 0.0f}, kTabSize + glm::vec2(8.0f));
+    Kit::AddRounded(*veil, Kit::Hex(0x0B1220, 0.82f), Kit::Layout::ButtonRadius);
+    engine::Text* veilText = Kit::MakeText(veil, "Text", "RANK", Kit::TextStyle::Button, Kit::Palette::White);
+    veilText->SetFontSize(52.0f);
+    veilText->SetWordWrap(false);
+    veilText->SetBestFit(true, 30.0f);
+
+    engine::UIImage* counterPill = Kit::MakePanel(top, "Counter", Top, FromTop(kCounterCentre - 50.0f),
+                                                  {330.0f, 100.0f}, Kit::Hex(0x0B1220, 0.6f), 50.0f);
+    engine::GameObject* counter = &counterPill->gameObject();
+    engine::UIImage* badge =
+        Shape(counter, "CupBadge", {-110.0f, 0.0f}, {84.0f, 84.0f}, Kit::Palette::PlayerBlue, 42.0f);
+    engine::UIImage* cup = Picture(counter, "Cup", Center, {-110.0f, 0.0f}, {64.0f, 64.0f}, CupSprite());
+    engine::Text* counterText = Kit::MakeText(counter, "Count", "00/00", Kit::TextStyle::Number, Center,
+                                              {40.0f, 0.0f}, {220.0f, 90.0f}, Kit::Palette::White);
+    counterText->SetFontSize(64.0f);
+    counterText->SetWordWrap(false);
+
+    std::vector<engine::Ref<FederationTerritory>> territories, states;
+    engine::GameObject* nationalMap = MapView(root, "NationalMap", false, territories, nullptr);
+    engine::RectTransform* worldContent = nullptr;
+    engine::GameObject* worldMap = MapView(root, "WorldMap", true, states, &worldContent);
+    worldMap->SetActive(false);
+
+    engine::GameObject* bottom = Kit::MakeStretched(root, "BottomContainer");
+    engine::GameObject* blocks =
+        Kit::MakeRect(bottom, "Blocks", Top, FromTop(kBlocksCentre - 165.0f), {1100.0f, 330.0f});
+
+    engine::GameObject* opponent = Kit::MakeRect(blocks, "Opponent", Center, {0.0f, 0.0f}, kOpponentBlock);
+    engine::RectTransform::Of(*opponent).SetPivot({0.5f, 0.5f});
+    auto* opponentGroup = opponent->AddComponent<engine::CanvasGroup>();
+    engine::UIImage* emblem = Picture(opponent, "Emblem", Top, {0.0f, 0.0f}, {260.0f, 260.0f}, {});
+    engine::Text* opponentName = Kit::MakeText(opponent, "Name", "", Kit::TextStyle::Label, Bottom,
+                                               {0.0f, 0.0f}, {520.0f, 64.0f}, Kit::Palette::White);
+    opponentName->SetFont(Kit::Font::Black);
+    opponentName->SetWordWrap(false);
+    opponentName->SetBestFit(true, 30.0f);
+
+    engine::GameObject* reward = Kit::MakeRect(blocks, "Reward", Center, {0.0f, 0.0f}, kRewardBlock);
+    engine::RectTransform::Of(*reward).SetPivot({0.5f, 0.5f});
+    reward->SetSiblingIndex(0);  // behind the emblem while both sit in the middle
+    auto* rewardGroup = reward->AddComponent<engine::CanvasGroup>();
+    Kit::MakePanel(reward, "Card", Center, {0.0f, 0.0f}, kRewardBlock, Kit::Palette::Panel, 40.0f);
+    engine::Text* prize = Kit::MakeText(reward, "Label", "PRIZE", Kit::TextStyle::Label, Top, {0.0f, -18.0f},
+                                        {260.0f, 56.0f}, Kit::Palette::GoldShadow);
+    prize->SetFont(Kit::Font::Black);
+    prize->SetFontSize(48.0f);
+    engine::GameObject* itemRect = Kit::MakeRect(reward, "Item", Center, {0.0f, -26.0f}, {220.0f, 220.0f});
+    engine::UIImage* item = Kit::AddRounded(*itemRect, Kit::Palette::White, 30.0f);
+    item->SetRaycastTarget(false);
+    item->SetPreserveAspect(true);
+    engine::GameObject* money = Kit::MakeRect(reward, "Coins", Center, {0.0f, -26.0f}, {260.0f, 220.0f});
+    Picture(money, "Coin", Center, {0.0f, 30.0f}, {130.0f, 130.0f}, Art::CoinSprite());
+    engine::Text* moneyText = Kit::MakeText(money, "Amount", "+0", Kit::TextStyle::Number, Bottom,
+                                            {0.0f, 0.0f}, {260.0f, 70.0f}, Kit::Palette::Ink);
+    moneyText->SetFontSize(60.0f);
+    money->SetActive(false);
+
+    engine::Text* status =
+        Kit::MakeText(bottom, "Status", "", Kit::TextStyle::Label, Top, FromTop(kBlocksCentre - 110.0f),
+                      {1040.0f, 220.0f}, Kit::Hex(0xD8F1FF));
+    status->SetFont(Kit::Font::Black);
+    status->SetFontSize(58.0f);
+    status->SetBestFit(true, 34.0f);
+    status->gameObject().SetActive(false);
+    Kit::ButtonStyle rerollStyle = Kit::ButtonStyle::Video();
+    rerollStyle.size = {860.0f, 150.0f};
+    rerollStyle.color = Kit::Palette::PlayerBlue;
+    rerollStyle.fontSize = 54.0f;
+    Vantor::UI::PushButton* reroll = Kit::MakeButton(bottom, TournamentPanel::kRerollName, "NEW OPPONENT",
+                                                     Top, FromTop(kRerollCentre - 75.0f), rerollStyle);
+    Kit::ButtonStyle playStyle = Kit::ButtonStyle::Main();
+    playStyle.shine = true;
+    Vantor::UI::PushButton* play = Kit::MakeButton(bottom, TournamentPanel::kPlayName, "PLAY", Bottom,
+                                                   {0.0f, Kit::Layout::MarginBottom}, playStyle);
+    Kit::ButtonStyle skipStyle = Kit::ButtonStyle::Video();
+    skipStyle.color = Kit::Palette::PlayerBlue;
+    Vantor::UI::PushButton* skip = Kit::MakeButton(bottom, TournamentPanel::kSkipCoolDownName, "00:00:00",
+                                                   Bottom, {0.0f, Kit::Layout::MarginBottom}, skipStyle);
+    // Over the skip button, with it: what the countdown counts down to.
+    engine::Text* wait =
+        Kit::MakeText(&skip->gameObject(), "NextMatchIn", "NEXT MATCH IN", Kit::TextStyle::Label, Top,
+                      {0.0f, 90.0f}, {900.0f, 70.0f}, Kit::Palette::White);
+    wait->SetFont(Kit::Font::Black);
+    for (Vantor::UI::PushButton* button : {reroll, play, skip}) button->gameObject().SetActive(false);
+
+    engine::UIImage* blocker = Kit::MakeClickBlocker(root, "BlockClick");
+    blocker->gameObject().SetActive(false);
+
+    auto* panel = root->AddComponent<TournamentPanel>();
+    panel->m_blockClickGO = &blocker->gameObject();
+    panel->m_topContainer = &engine::RectTransform::Of(*top);
+    panel->m_bottomContainer = &engine::RectTransform::Of(*bottom);
+    panel->m_cupCounterTxt = counterText;
+    panel->m_cupCounterImage = cup;
+    panel->m_cupCounterIcon = badge;
+    panel->m_cupIconColors = {Kit::Palette::PlayerBlue, Kit::Palette::Go};
+    panel->m_opponentFedCanvasGr = opponentGroup;
+    panel->m_opponentFedRect = &engine::RectTransform::Of(*opponent);
+    panel->m_opponentFedImage = emblem;
+    panel->m_opponentFedName = opponentName;
+    panel->m_rewardCanvasGr = rewardGroup;
+    panel->m_rewardRect = &engine::RectTransform::Of(*reward);
+    panel->m_rewardImg = item;
+    panel->m_rewardMoneyContainer = money;
+    panel->m_rewardMoneyText = moneyText;
+    panel->m_statusText = status;
+    panel->m_mapContainers = {nationalMap, worldMap};
+    panel->m_worldMapRect = worldContent;
+    panel->m_homeBtn = home;
+    panel->m_RV_skipCooldownBtn = skip;
+    panel->m_playBtn = play;
+    panel->m_RV_ChangeFederationBtn = reroll;
+    panel->m_usTabBtn = nationalTab;
+    panel->m_worldTabBtn = worldTab;
+    panel->m_lockWorldTournamentBlackVeilGO = veil;
+    panel->m_lockWorldTournamentBlackVeilText = veilText;
+    panel->m_unlockTournamentFXGO = glow;
+    panel->m_unlockTournamentPS = burst;
+    panel->m_usNotification = nationalDot;
+    panel->m_worldNotification = worldDot;
+    panel->m_territories = std::move(territories);
+    panel->m_states = std::move(states);
+    glow->SetActive(false);
+    return panel;
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

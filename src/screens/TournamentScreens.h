@@ -13,6 +13,14 @@
 //     the international announcement (each with a row of the opponents'
 //     flags), the opening particles, "OK" (kUnlockTournamentOk) and the
 //     click blocker.
+//   BuildTournamentPanel: the tournament page (inactive): the home button
+//     (top left, under the money bar), the "NATIONAL" / "WORLD" tabs with
+//     their dots and the world tab's rank veil, the defeated counter with its
+//     cup, the two maps (screens/TournamentMaps.h) with one marker per
+//     federation and per nation in list order, the opponent's emblem block and
+//     the prize block under the map, "NEW OPPONENT" (video), the big "PLAY"
+//     and, in its place while a cool-down runs, the skip-by-video button, the
+//     unlock effect and the click blocker.
 //   BuildFederationTerritory: a map marker for `info`, `size` canvas units
 //     across, centred at `position` from the centre of `map`: a white disc
 //     with the small flag, the green tick of a beaten opponent and the gold
@@ -37,6 +45,7 @@ namespace Vantor::Scene::MainScene::UI {
 
 class SelectFlagPopup;
 class UnlockTournamentPopup;
+class TournamentPanel;
 
 // Object names of the buttons the tests and the analytics see.
 inline constexpr const char* kConfirmFlag = "SelectFlag_ConfirmBtn";
@@ -47,6 +56,7 @@ std::string FlagButtonName(std::int32_t index);
 
 SelectFlagPopup* BuildSelectFlagPopup(engine::GameObject* parent);
 UnlockTournamentPopup* BuildUnlockTournamentPopup(engine::GameObject* parent);
+TournamentPanel* BuildTournamentPanel(engine::GameObject* parent);
 FederationTerritory* BuildFederationTerritory(engine::GameObject* map, const Vantor::FederationInfo& info,
                                               glm::vec2 position, float size = 150.0f);
 

@@ -11,6 +11,7 @@
 #include "scenes/MainSceneUIManager.h"
 #include "screens/DailyRewards.h"
 #include "screens/DailyRewardsInterface.h"
+#include "screens/MainPanel.h"
 #include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
@@ -63,6 +64,40 @@ TEST(AutoplayMenuVisit, ClaimsEveryDueGiftAndBuysWhatItCanAfford) {
     EXPECT_EQ(Owned(), ownedBefore + 3u + static_cast<std::size_t>(bought));
     EXPECT_NE(Vantor::App::AutoplaySummaryJson(driver->summary()).find("\"itemsBought\": " + std::to_string(bought)),
               std::string::npos);
+}
+
+TEST(AutoplayMenuVisit, EntersAnOpenTournamentAndPlaysItsMatch) {
+    testsupport::ScratchFolder folder;
+    coretest::GameHarness game{folder.path()};
+    game.Boot();
+    Vantor::GameDatas& datas = ApplicationManager::datas();
+    datas.playerRank(8);
+    datas.tournamentIsUnlocked(true);
+    // Back on the menu with the tournament open (its button follows the save at Init).
+    auto* ui = coretest::MainSceneUINow();
+    ASSERT_NE(ui, nullptr);
+    ui->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>()->Init();
+    ASSERT_TRUE(Vantor::Scene::MainScene::UI::MainPanel::HasTournamentAvailable());
+
+    engine::GameObject* object = engine::GameObject::Create("Autoplay");
+    object->SetActive(false);
+    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
+    std::ostringstream out, err;
+    driver->options.matches = 1;
+    driver->out = &out;
+    driver->err = &err;
+    object->SetActive(true);
+    for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+    ASSERT_TRUE(driver->done());
+    ASSERT_FALSE(driver->failed()) << driver->error();
+
+    EXPECT_EQ(driver->summary().tournaments, 1) << out.str();
+    EXPECT_NE(out.str().find(", tournament\n"), std::string::npos) << out.str();
+    EXPECT_EQ(datas.tournamentDoneCount(), 1u);
+    EXPECT_GT(static_cast<std::int64_t>(datas.tournamentUSACooldownRemainingTime()),
+              static_cast<std::int64_t>(ApplicationManager::utcTime()))
+        << "the national cool-down runs after the match";
+    EXPECT_FALSE(Vantor::Scene::MainScene::UI::MainPanel::HasTournamentAvailable());
 }
 
 }  // namespace
