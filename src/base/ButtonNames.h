@@ -15,6 +15,7 @@ inline constexpr const char* kAdClose = "AdCloseButton";            // rewarded-
 inline constexpr const char* kLeaveGameDecline = "LeaveGameDeclineButton";  // leave-game popup: stay
 inline constexpr const char* kShop = "ShopButton";                          // main panel: open the shop
 inline constexpr const char* kTournament = "TournamentButton";              // main panel: the tournament page
+inline constexpr const char* kEditName = "EditNameButton";                  // main panel: the player card
 inline constexpr const char* kGift = "GiftButton";                          // main panel: the daily item gift
 inline constexpr const char* kDailyRewardButton = "DailyRewardButton";      // main panel: the reward calendar
 

@@ -24,6 +24,7 @@
 #include "screens/DailyRewardsInterface.h"
 #include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
+#include "screens/SelectFlagPopup.h"
 #include "screens/ShopV2Panel.h"
 #include "screens/TournamentPanel.h"
 #include "screens/UnlockTournamentPopup.h"
@@ -70,6 +71,7 @@ void MainPanel::Awake() {
         {&m_tournamentBtn, &MainPanel::OnClickTournamentBtn},
         {&m_settingsBtn, &MainPanel::OnClickSettings},
         {&dailyRewardButton, &MainPanel::OnClickDailyReward},
+        {&m_inputBtn, &MainPanel::OnClickEditName},
     };
     std::size_t slot = 0;
     for (const auto& [button, handler] : handlers) {
@@ -77,6 +79,7 @@ void MainPanel::Awake() {
             m_clicks[slot] = b->onClick.Subscribe([this, h = handler] { (this->*h)(); });
         ++slot;
     }
+    RefreshNameButton();
     m_enemyFoundSubscription =
         SearchingCanvas::OnEnemyFound.Subscribe([this](SearchingCanvas* canvas) { OnEnemyFound(canvas); });
 }
@@ -277,6 +280,17 @@ void MainPanel::InitTournament(const LevelTemplate& level, bool isInternational)
 
 void MainPanel::RefreshNameUI() {
     RefreshPlayerCard();
+    RefreshNameButton();
+}
+
+void MainPanel::RefreshNameButton() {
+    if (auto* button = m_inputBtn.Get())
+        button->SetIsInteractable(ApplicationManager::datas().selectedFederationIndex() == -1);
+}
+
+void MainPanel::OnClickEditName() {
+    // Typing a name comes with the settings; the flag choice is open at once.
+    if (auto* ui = UIManager()) ui->OpenPopup<SelectFlagPopup>();
 }
 
 engine::Coroutine MainPanel::StartMoneyBonusLevelCR() {

@@ -81,6 +81,8 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Ref<engine::GameObject> m_logoImg;
     engine::Ref<engine::UIImage> m_flagImg;  // the opponent's emblem before a tournament match
     engine::Ref<Vantor::UI::PushButton> dailyRewardButton;  // opens the daily reward calendar
+    // The player card: usable while no flag is chosen, it opens the flag choice.
+    engine::Ref<Vantor::UI::PushButton> m_inputBtn;
 
     // ---- called from other screens ----
     // After every OpenPanel<MainPanel>() that returns to the menu.
@@ -91,6 +93,8 @@ class MainPanel : public Vantor::UI::AUIPanel {
     // The player card again from the saved name, rank and flag (after a flag
     // choice or a rename).
     void RefreshNameUI();
+    // The card button is usable only while no flag has been chosen.
+    void RefreshNameButton();
     void SetPlayerCanvasVisible(bool visible);
     // Subscribed to SearchingCanvas::OnEnemyFound; canvas may be null.
     void OnEnemyFound(SearchingCanvas* canvas);
@@ -113,6 +117,7 @@ class MainPanel : public Vantor::UI::AUIPanel {
     void OnClickTournamentBtn();
     void OnClickGift();
     void OnClickDailyReward();
+    void OnClickEditName();
 
     void Awake() override;
     void OnEnable() override;
@@ -145,7 +150,7 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Tween m_logoScaleTween;
     engine::Tween m_giftTween;
     engine::Subscription m_enemyFoundSubscription;
-    engine::Subscription m_clicks[7];
+    engine::Subscription m_clicks[8];
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -190,6 +190,14 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     engine::GameObject* playerCanvas = Kit::MakeStretched(root, "PlayerCanvas");
     PlayerSumupDisplay* card = PlayerSumupDisplay::CreateAuthored(playerCanvas, true, 760.0f);
     engine::RectTransform::Of(card->gameObject()).SetAnchoredPosition({0.0f, -650.0f});
+    // The card is a button while no flag is chosen: it opens the flag choice.
+    engine::GameObject* cardHit = Kit::MakeStretched(&card->gameObject(), ButtonNames::kEditName);
+    cardHit->SetActive(false);
+    cardHit->AddComponent<engine::UIImage>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});  // the touch area
+    auto* cardButton = cardHit->AddComponent<Vantor::UI::PushButton>();
+    cardButton->SetTransition(engine::Selectable::Transition::None);
+    cardButton->m_animationTransform = &engine::RectTransform::Of(card->gameObject());
+    cardHit->SetActive(true);
 
     // Side buttons: the other screens of the menu.
     // Positions are the buttons' outer bottom corners (the kit pivots at the anchor).
@@ -259,6 +267,7 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     panel->m_tournamentBtn = tournament;
     panel->m_giftBtn = gift;
     panel->dailyRewardButton = dailyReward;
+    panel->m_inputBtn = cardButton;
     panel->m_statsNotificationGO = Kit::NotificationDot(*stats);
     panel->m_shopNotificationGO = Kit::NotificationDot(*shop);
     panel->m_tournamentNotificationGO = Kit::NotificationDot(*tournament);

@@ -18,6 +18,8 @@
 #include "match_ui/MoneyBonusPanel.h"
 #include "screens/DailyRewards.h"
 #include "screens/MainPanel.h"
+#include "screens/SelectFlagPopup.h"
+#include "screens/TournamentScreens.h"
 #include "screens/VIPDailyMoneyPopup.h"
 #include "support/BonusCourse.h"
 #include "support/MainSceneFixture.h"
@@ -433,6 +435,25 @@ TEST_F(MenuGifts, TheCalendarButtonFollowsTheSettingAndWhatIsLeftToDraw) {
         EXPECT_EQ(panel->dailyRewardButton->gameObject().activeSelf(), c.shown);
         game.Frames(3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainPanelScene, ThePlayerCardOpensTheFlagChoiceUntilAFlagIsChosen) {
+    using Vantor::Scene::MainScene::UI::SelectFlagPopup;
+    ASSERT_EQ(ApplicationManager::datas().selectedFederationIndex(), -1);
+    ASSERT_TRUE(Tap(Vantor::ButtonNames::kEditName));
+    game.Seconds(0.5);
+    auto* popup = ui->GetPopup<SelectFlagPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    ASSERT_TRUE(Tap(Vantor::Scene::MainScene::UI::FlagButtonName(2)));
+    ASSERT_TRUE(Tap(Vantor::Scene::MainScene::UI::kConfirmFlag));
+    game.Seconds(1.0);
+    EXPECT_EQ(ApplicationManager::datas().selectedFederationIndex(), 2);
+    EXPECT_FALSE(panel->m_inputBtn->isInteractable()) << "the flag is chosen once from the card";
 }
 
 }  // namespace
