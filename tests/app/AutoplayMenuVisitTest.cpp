@@ -62,7 +62,8 @@ TEST(AutoplayMenuVisit, ClaimsEveryDueGiftAndBuysWhatItCanAfford) {
     EXPECT_GE(bought, 2) << "a thousand coins pay for two items at the full price";
     EXPECT_LT(datas.softCurrency(), 1000u + 200u + 500u);
     EXPECT_EQ(Owned(), ownedBefore + 3u + static_cast<std::size_t>(bought));
-    EXPECT_NE(Vantor::App::AutoplaySummaryJson(driver->summary()).find("\"itemsBought\": " + std::to_string(bought)),
+    EXPECT_NE(Vantor::App::AutoplaySummaryJson(driver->summary())
+                  .find("\"itemsBought\": " + std::to_string(bought)),
               std::string::npos);
 }
 
@@ -98,6 +99,49 @@ TEST(AutoplayMenuVisit, EntersAnOpenTournamentAndPlaysItsMatch) {
               static_cast<std::int64_t>(ApplicationManager::utcTime()))
         << "the national cool-down runs after the match";
     EXPECT_FALSE(Vantor::Scene::MainScene::UI::MainPanel::HasTournamentAvailable());
+}
+
+// The national cool-down runs, so the page's other tab, the world, is played;
+// its cool-down then survives a restart of the game on the same saved file.
+TEST(AutoplayMenuVisit, PlaysTheWorldTournamentWhenTheNationalOneCoolsDownAndTheCoolDownIsSaved) {
+    testsupport::ScratchFolder folder;
+    std::uint32_t worldCoolDownEnd = 0;
+    {
+        coretest::GameHarness game{folder.path()};
+        game.Boot();
+        Vantor::GameDatas& datas = ApplicationManager::datas();
+        datas.playerRank(20);
+        datas.tournamentIsUnlocked(true);
+        datas.tournamentInternationalIsUnlocked(true);
+        datas.tournamentModeIsInternational(false);
+        datas.tournamentUSACooldownRemainingTime(ApplicationManager::utcTime() + 3600);
+        auto* ui = coretest::MainSceneUINow();
+        ASSERT_NE(ui, nullptr);
+        ui->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>()->Init();
+
+        engine::GameObject* object = engine::GameObject::Create("Autoplay");
+        object->SetActive(false);
+        auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
+        std::ostringstream out, err;
+        driver->options.matches = 1;
+        driver->out = &out;
+        driver->err = &err;
+        object->SetActive(true);
+        for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+        ASSERT_TRUE(driver->done());
+        ASSERT_FALSE(driver->failed()) << driver->error();
+        EXPECT_EQ(driver->summary().tournaments, 1) << out.str();
+        EXPECT_TRUE(datas.tournamentModeIsInternational()) << "the world tab was played";
+        worldCoolDownEnd = datas.tournamentInternationalCooldownRemainingTime();
+        EXPECT_GT(static_cast<std::int64_t>(worldCoolDownEnd),
+                  static_cast<std::int64_t>(ApplicationManager::utcTime()));
+        game.Seconds(2.0);  // the record is written
+        game.Quit();
+    }
+    coretest::GameHarness again{folder.path()};
+    again.Boot();
+    EXPECT_EQ(ApplicationManager::datas().tournamentInternationalCooldownRemainingTime(), worldCoolDownEnd);
+    EXPECT_FALSE(Vantor::Scene::MainScene::UI::MainPanel::HasTournamentAvailable()) << "both cool down";
 }
 
 }  // namespace
