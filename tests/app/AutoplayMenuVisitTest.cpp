@@ -20,6 +20,21 @@ namespace {
 using Vantor::ApplicationManager;
 using Vantor::UnlockableContentType;
 
+// One match played by autoplay on the running game, at most ten minutes of
+// game time; the caller checks that the driver is done and did not fail.
+Vantor::App::AutoplayDriver* PlayOneMatch(coretest::GameHarness& game, std::ostringstream& out,
+                                          std::ostringstream& err) {
+    engine::GameObject* object = engine::GameObject::Create("Autoplay");
+    object->SetActive(false);
+    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
+    driver->options.matches = 1;
+    driver->out = &out;
+    driver->err = &err;
+    object->SetActive(true);
+    for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+    return driver;
+}
+
 std::size_t Owned() {
     Vantor::GameDatas& datas = ApplicationManager::datas();
     return datas.unlockedBags().size() + datas.unlockedBoards().size() + datas.unlockedCharacters().size() +
@@ -36,15 +51,8 @@ TEST(AutoplayMenuVisit, ClaimsEveryDueGiftAndBuysWhatItCanAfford) {
     const std::size_t ownedBefore = Owned();
     datas.softCurrency(1000);
 
-    engine::GameObject* object = engine::GameObject::Create("Autoplay");
-    object->SetActive(false);
-    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
     std::ostringstream out, err;
-    driver->options.matches = 1;
-    driver->out = &out;
-    driver->err = &err;
-    object->SetActive(true);
-    for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+    Vantor::App::AutoplayDriver* driver = PlayOneMatch(game, out, err);
     ASSERT_TRUE(driver->done());
     ASSERT_FALSE(driver->failed()) << driver->error();
 
@@ -80,15 +88,8 @@ TEST(AutoplayMenuVisit, EntersAnOpenTournamentAndPlaysItsMatch) {
     ui->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>()->Init();
     ASSERT_TRUE(Vantor::Scene::MainScene::UI::MainPanel::HasTournamentAvailable());
 
-    engine::GameObject* object = engine::GameObject::Create("Autoplay");
-    object->SetActive(false);
-    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
     std::ostringstream out, err;
-    driver->options.matches = 1;
-    driver->out = &out;
-    driver->err = &err;
-    object->SetActive(true);
-    for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+    Vantor::App::AutoplayDriver* driver = PlayOneMatch(game, out, err);
     ASSERT_TRUE(driver->done());
     ASSERT_FALSE(driver->failed()) << driver->error();
 
@@ -119,15 +120,8 @@ TEST(AutoplayMenuVisit, PlaysTheWorldTournamentWhenTheNationalOneCoolsDownAndThe
         ASSERT_NE(ui, nullptr);
         ui->GetPanel<Vantor::Scene::MainScene::UI::MainPanel>()->Init();
 
-        engine::GameObject* object = engine::GameObject::Create("Autoplay");
-        object->SetActive(false);
-        auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
         std::ostringstream out, err;
-        driver->options.matches = 1;
-        driver->out = &out;
-        driver->err = &err;
-        object->SetActive(true);
-        for (int frame = 0; frame < 60 * 600 && !driver->done(); ++frame) game.Frames(1);
+        Vantor::App::AutoplayDriver* driver = PlayOneMatch(game, out, err);
         ASSERT_TRUE(driver->done());
         ASSERT_FALSE(driver->failed()) << driver->error();
         EXPECT_EQ(driver->summary().tournaments, 1) << out.str();

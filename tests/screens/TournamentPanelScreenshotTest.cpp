@@ -15,6 +15,7 @@
 #include "screens/FederationTerritory.h"
 #include "screens/TournamentPanel.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -26,17 +27,11 @@ using testsupport::Rgb;
 
 constexpr std::int64_t kNow = 1'800'000'000;
 
-class TournamentPageScreenshot : public ::testing::Test {
+class TournamentPageScreenshot : public testsupport::MainSceneScreenshot {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
+        MainSceneScreenshot::SetUp();
+        if (HasFatalFailure()) return;
         auto& d = Vantor::ApplicationManager::datas();
         d.tournamentIsUnlocked(true);
         d.tournamentInternationalIsUnlocked(true);
@@ -54,17 +49,8 @@ class TournamentPageScreenshot : public ::testing::Test {
         game.Seconds(2.5);
         return page;
     }
-    void Shoot(const std::string& name) { image = gl.Shoot(game.runtime(), name); }
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
-    }
 
     engine::ScopedWallClock clock{kNow};
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl{414, 896};
-    coretest::GameHarness game{folder.path()};
-    MainSceneUIManager* ui = nullptr;
-    engine::Image image;
 };
 
 TEST_F(TournamentPageScreenshot, NationalMapWithAnOpponentDrawn) {

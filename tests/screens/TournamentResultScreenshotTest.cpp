@@ -18,6 +18,7 @@
 #include "screens/LosePopup.h"
 #include "screens/WinPopup.h"
 #include "support/GameHarness.h"
+#include "support/MainSceneScreenshot.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
 #include "ui/PushButton.h"
@@ -28,17 +29,11 @@ using namespace Vantor::Scene::MainScene::UI;
 using testsupport::Rgb;
 using Vantor::ApplicationManager;
 
-class TournamentResultScreenshot : public ::testing::Test {
+class TournamentResultScreenshot : public testsupport::MainSceneScreenshot {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.open());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::Random::InitState(7);
-        game.DrawWith(gl.renderer());
-        game.Boot(0);
-        game.Seconds(1.5);
-        ui = coretest::MainSceneUINow();
-        ASSERT_NE(ui, nullptr);
+        MainSceneScreenshot::SetUp();
+        if (HasFatalFailure()) return;
         auto& datas = ApplicationManager::datas();
         datas.playerName("Ana Sofía");
         datas.tournamentIsUnlocked(true);
@@ -56,16 +51,8 @@ class TournamentResultScreenshot : public ::testing::Test {
         popup->Init({3, 1, 0, 3}, {1, 0, 1, 0});
         game.Seconds(1.5);
     }
-    Rgb At(const engine::GameObject& object, glm::vec2 at = {0.5f, 0.5f}) const {
-        return testsupport::PixelOn(image, object, at);
-    }
 
-    testsupport::ScratchFolder folder;
-    testsupport::OffscreenGl gl;
-    coretest::GameHarness game{folder.path()};
-    MainSceneUIManager* ui = nullptr;
     WinPopup* popup = nullptr;
-    engine::Image image;
 };
 
 TEST_F(TournamentResultScreenshot, WinPopupTournamentHeader) {
