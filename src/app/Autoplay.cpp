@@ -80,13 +80,6 @@ std::string TappableNow() {
     return text;
 }
 
-// The main scene's UI manager, or null.
-UI::AUIManager* MainScreens() {
-    if (!ApplicationManager::isInitialized()) return nullptr;
-    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
-    return manager ? manager->UI() : nullptr;
-}
-
 }  // namespace
 
 engine::GameObject* AutoplayDriver::FindTappable(std::string_view name) {
@@ -157,7 +150,7 @@ bool AutoplayDriver::MenuVisitRunning() {
     const double now = engine::Time::unscaledTimeAsDouble();
     if (!m_visitStarted) {
         // The menu is idle once its level's opponent is revealed (gift popups may cover it).
-        UI::AUIManager* ui = MainScreens();
+        UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
         auto* menu = ui ? ui->GetPanel<Scene::MainScene::UI::MainPanel>() : nullptr;
         if (!menu) {
             // Screens of a tool's own (a start button but no menu): nothing to visit.
@@ -308,7 +301,7 @@ void AutoplayDriver::Update() {
                 if (TryTap(name)) return;
             if (TryTap(kTournamentPrizeClaim)) return;
             const bool bonus = BonusCourseBegun();
-            UI::AUIManager* ui = MainScreens();
+            UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
             const bool onMenu = ui && dynamic_cast<Scene::MainScene::UI::MainPanel*>(ui->currentPanel());
             if (!m_matchCounted && (bonus || FindTappable(kStartButton) || (onMenu && m_visitStarted) ||
                                     (onMenu && ui->activePopup()))) {

@@ -24,24 +24,18 @@ constexpr const char* kClaimButtons[] = {ButtonNames::kVipWeeklyClaim, ButtonNam
 // Seconds to let a tap land and its screen react before looking again.
 constexpr double kSettle = 0.5;
 
-UI::AUIManager* Screens() {
-    if (!ApplicationManager::isInitialized()) return nullptr;
-    auto* manager = dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
-    return manager ? manager->UI() : nullptr;
-}
-
 ShopV2Panel* OpenShop() {
-    UI::AUIManager* ui = Screens();
+    UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
     return ui ? dynamic_cast<ShopV2Panel*>(ui->currentPanel()) : nullptr;
 }
 
 TournamentPanel* OpenTournamentPage() {
-    UI::AUIManager* ui = Screens();
+    UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
     return ui ? dynamic_cast<TournamentPanel*>(ui->currentPanel()) : nullptr;
 }
 
 bool MenuShown() {
-    UI::AUIManager* ui = Screens();
+    UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
     return ui && dynamic_cast<MainPanel*>(ui->currentPanel()) && !ui->activePopup();
 }
 
@@ -104,7 +98,7 @@ bool AutoplayMenuVisit::StepGifts(double now) {
             Enter(State::Gifts, now);
             return false;
         }
-    UI::AUIManager* ui = Screens();
+    UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
     if (ui && ui->activePopup()) return false;  // a claimed popup closing, or one still opening
     if (m_tap(ButtonNames::kGift)) {  // the daily item gift: its popup comes next
         Enter(State::Gifts, now);

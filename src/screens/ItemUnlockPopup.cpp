@@ -15,6 +15,7 @@
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
 #include "ui/UiKit.h"
+#include "util/ObjectUtilities.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
@@ -22,10 +23,6 @@ namespace {
 constexpr float kClosedScale = 0.85f;
 constexpr int kPunchVibrato = 5;
 constexpr float kPunchElasticity = 0.5f;
-
-void Show(const engine::Ref<Vantor::UI::PushButton>& button, bool shown) {
-    if (Vantor::UI::PushButton* b = button.Get()) b->gameObject().SetActive(shown);
-}
 
 void Name(const engine::Ref<Vantor::UI::PushButton>& button, const std::string& name) {
     if (Vantor::UI::PushButton* b = button.Get()) b->gameObject().SetName(name);
@@ -59,7 +56,7 @@ void ItemUnlockPopup::OnEnable() {
     SetBlocker(false);
     if (m_autoEquipBtn.Get() != nullptr)
         if (engine::GameObject* tick = m_tickAutoEquipGO.Get()) tick->SetActive(true);
-    Show(m_loseItBtn, false);
+    Utils::SetActive(m_loseItBtn, false);
     if (engine::ParticleSystem* ps = m_particleSystem.Get()) ps->Restart();
     if (engine::CanvasGroup* group = m_fadeGroup.Get()) group->SetAlpha(1.0f);
     if (engine::UIImage* icon = m_icon.Get()) icon->rectTransform().SetLocalScale({1.0f, 1.0f});
@@ -104,8 +101,8 @@ void ItemUnlockPopup::SetContent(ClaimType type, const UnlockableContentScriptab
 }
 
 void ItemUnlockPopup::ShowClaimButton() {
-    Show(m_claimRVBtn, false);
-    Show(m_claimVIPBtn, true);
+    Utils::SetActive(m_claimRVBtn, false);
+    Utils::SetActive(m_claimVIPBtn, true);
 }
 
 void ItemUnlockPopup::Init(ClaimType type, const UnlockableContentScriptable& content,

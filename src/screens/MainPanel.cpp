@@ -54,7 +54,7 @@ bool MissionReady(const std::vector<bool>& cleared, const std::vector<std::int32
 
 // Whole seconds left on a cool-down end stamp (negative once it has passed).
 std::int64_t SecondsLeft(std::uint32_t endStamp) {
-    return static_cast<std::int64_t>(endStamp) - static_cast<std::int64_t>(ApplicationManager::utcTime());
+    return TournamentPanel::SecondsLeft(endStamp, ApplicationManager::utcTime());
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ Vantor::UI::AUIManager* MainSceneManager::UI() const {
     return m_UIManager.Get();
 }
 
+Vantor::UI::AUIManager* MainSceneManager::CurrentUI() {
+    if (!ApplicationManager::isInitialized()) return nullptr;
+    auto* manager = dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager());
+    return manager ? manager->UI() : nullptr;
+}
+
 void MainSceneManager::Awake() {
     ASceneManager::Awake();
     if (!isManaging()) return;

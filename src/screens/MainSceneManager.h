@@ -46,6 +46,9 @@ class MainSceneManager : public ASceneManager {
 
     // The main scene's UI manager, or null.
     Vantor::UI::AUIManager* UI() const;
+    // The UI manager of the running main scene: null before the application
+    // is up, in another scene, or once the screens are gone.
+    static Vantor::UI::AUIManager* CurrentUI();
 
     void Awake() override;
     void StartManager() override;

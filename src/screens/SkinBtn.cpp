@@ -13,14 +13,11 @@
 #include "flow/GameManager.h"
 #include "match/ItemPictures.h"
 #include "ui/UiKit.h"
+#include "util/ObjectUtilities.h"
 
 namespace Vantor {
 
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 bool IsShown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
@@ -68,13 +65,13 @@ void SkinBtn::SetButtonInfo(const UnlockableContentScriptable& content, UI::AUIM
 
 void SkinBtn::UpdateBtnStatus() {
     const bool unlocked = IsUnlocked();
-    SetShown(m_infoContainer, unlocked);
-    SetShown(m_rvCache, false);
-    SetShown(m_lockContainer, !unlocked && m_claimType == ClaimType::Shop);
-    SetShown(m_trophyCache, !unlocked && m_claimType == ClaimType::Tournament);
-    SetShown(m_missionContainer, !unlocked && m_claimType == ClaimType::Mission);
-    SetShown(m_VIPWeeklyContainer, !unlocked && m_claimType == ClaimType::VIP);
-    SetShown(m_selector, IsEquiped());
+    Utils::SetActive(m_infoContainer, unlocked);
+    Utils::SetActive(m_rvCache, false);
+    Utils::SetActive(m_lockContainer, !unlocked && m_claimType == ClaimType::Shop);
+    Utils::SetActive(m_trophyCache, !unlocked && m_claimType == ClaimType::Tournament);
+    Utils::SetActive(m_missionContainer, !unlocked && m_claimType == ClaimType::Mission);
+    Utils::SetActive(m_VIPWeeklyContainer, !unlocked && m_claimType == ClaimType::VIP);
+    Utils::SetActive(m_selector, IsEquiped());
 }
 
 bool SkinBtn::IsEquiped() const {
@@ -124,7 +121,7 @@ void SkinBtn::UnlockAndEquipNewItem() {
 engine::Coroutine SkinBtn::CelebrationSequence() {
     m_celebrating = true;
     SetCanClickAction.Invoke(false);
-    SetShown(m_unlockFx, true);
+    Utils::SetActive(m_unlockFx, true);
     co_await engine::Seconds(kFlashLead);
 
     if (m_unlockPS) m_unlockPS->Play();
@@ -134,7 +131,7 @@ engine::Coroutine SkinBtn::CelebrationSequence() {
     if (rectTransform) engine::UiTweens::PunchScale(*rectTransform, {0.2f, 0.2f}, kPunchDuration, 3, 0.3f);
     co_await engine::Seconds(kPunchDuration);
 
-    SetShown(m_unlockFx, false);
+    Utils::SetActive(m_unlockFx, false);
     co_await engine::NextFrame();
 
     m_celebrating = false;

@@ -375,18 +375,18 @@ TEST_F(MenuGifts, TheGiftButtonDrawsAShopItemAndGoesOnceClaimedOrWhenTheShopIsDr
 
     ASSERT_TRUE(datas.hasDailyGiftAvailable());
     ASSERT_TRUE(panel->m_giftBtn->gameObject().activeSelf());
-    const std::int32_t left = Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBag) +
-                              Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBoard) +
-                              Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kCharacter) +
-                              Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kFx);
+    const auto shopItemsLeft = [] {
+        std::int32_t count = 0;
+        for (Vantor::UnlockableContentType type : {kBag, kBoard, kCharacter, kFx})
+            count += Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(type);
+        return count;
+    };
+    const std::int32_t left = shopItemsLeft();
     ASSERT_TRUE(TapWhenShown(Vantor::ButtonNames::kGift));
     EXPECT_FALSE(panel->m_giftBtn->gameObject().activeSelf());
     ASSERT_TRUE(TapWhenShown(kDailyItemClaim));
     game.Seconds(3.0);
-    const std::int32_t after = Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBag) +
-                               Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kBoard) +
-                               Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kCharacter) +
-                               Vantor::GameManager::Instance()->RandomUnlockableContentRemainingCount(kFx);
+    const std::int32_t after = shopItemsLeft();
     EXPECT_EQ(after, left - 1) << "one locked Shop item was given";
     EXPECT_FALSE(datas.hasDailyGiftAvailable());
     ui->OpenPanel<MainPanel>();
