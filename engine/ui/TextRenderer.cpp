@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ const char* const kLatoRegular = "/usr/share/fonts/truetype/lato/Lato-Regular.tt
 const char* const kFallbacks[] = {
     "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    // Outline emoji (monochrome, so they tint like every other glyph).
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
 };
 
 std::string Normalize(std::string_view family) {
@@ -71,26 +74,50 @@ TTF_Font* OpenFont(const std::string& path, int size) {
 }
 
 // The fonts that draw a text: the family's first, then the fallbacks.
+// The family's font opens at once; a fallback opens the first time a
+// character needs it, so plain texts never load the large fallback files.
 struct FontChain {
     std::vector<std::string> paths;
-    std::vector<TTF_Font*> fonts;
+    mutable std::vector<TTF_Font*> fonts;  // opened on first use
 
-    FontChain(std::string_view family, int size) {
+    FontChain(std::string_view family, int size) : m_size(size) {
         paths.push_back(TextRenderer::FontPath(family));
         for (const char* f : kFallbacks)
             if (paths.front() != f) paths.emplace_back(f);
-        for (const auto& p : paths) fonts.push_back(OpenFont(p, size));
+        fonts.assign(paths.size(), nullptr);
+        m_opened.assign(paths.size(), false);
+        Font(0);
     }
     TTF_Font* main() const { return fonts.front(); }
     std::size_t FontIndexFor(char32_t c) const {
         for (std::size_t i = 0; i < fonts.size(); ++i)
-            if (fonts[i] && TTF_GlyphIsProvided32(fonts[i], static_cast<Uint32>(c))) return i;
+            if (TTF_Font* font = Font(i); font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
+                return i;
         return 0;
     }
+
+  private:
+    TTF_Font* Font(std::size_t i) const {
+        if (!m_opened[i]) {
+            m_opened[i] = true;
+            fonts[i] = OpenFont(paths[i], m_size);
+        }
+        return fonts[i];
+    }
+
+    int m_size;
+    mutable std::vector<bool> m_opened;
 };
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+// Joiners and variation selectors shape emoji sequences on a colour emoji
+// font; the outline fallbacks draw the pieces side by side, so these marks
+// would only show as empty boxes.
+bool IsInvisible(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
 }
 
 struct Run {
@@ -103,10 +130,16 @@ std::vector<Run> Runs(const FontChain& chain, const std::vector<char32_t>& cps, 
     std::vector<Run> runs;
     std::size_t i = begin;
     while (i < end) {
+        if (IsInvisible(cps[i])) {
+            ++i;
+            continue;
+        }
         const std::size_t font = chain.FontIndexFor(cps[i]);
-        std::size_t j = i + 1;
-        while (j < end && chain.FontIndexFor(cps[j]) == font) ++j;
-        runs.push_back({font, TextRenderer::EncodeUtf8(cps, i, j)});
+        std::string utf8;
+        std::size_t j = i;
+        for (; j < end && (IsInvisible(cps[j]) || chain.FontIndexFor(cps[j]) == font); ++j)
+            if (!IsInvisible(cps[j])) utf8 += TextRenderer::EncodeUtf8(cps, j, j + 1);
+        runs.push_back({font, std::move(utf8)});
         i = j;
     }
     return runs;

@@ -6,7 +6,9 @@
 // "DejaVu Sans"; case, spaces and hyphens do not matter) and map to the
 // Debian font files. Each character is drawn with the family's font when it
 // has the glyph, else with the first fallback that has it (Noto Sans, then
-// DejaVu Sans), so any player name renders. Lines break at the line-break
+// DejaVu Sans, then Symbola for emoji), so any player name renders. Default-
+// ignorable characters (zero-width joiners, variation selectors) are not
+// drawn: an emoji sequence shows as its pieces. Lines break at the line-break
 // opportunities of the text (ICU rules), inside words only when a word alone
 // is too wide, and at every '\n'.
 //

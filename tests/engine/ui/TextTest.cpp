@@ -160,9 +160,23 @@ TEST(TextFonts, MissingGlyphsComeFromTheFallbacks) {
     // The snowman is in neither League Spartan nor Noto Sans: DejaVu has it.
     EXPECT_EQ(TextRenderer::FontPathFor("League Spartan Black", U'☃'),
               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    // Emoji the others lack (a target, a rocket) come from the outline emoji font.
+    EXPECT_EQ(TextRenderer::FontPathFor("League Spartan Black", U'\U0001F3AF'),
+              "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf");
     engine::LogCapture logs;
     EXPECT_EQ(TextRenderer::FontPath("Comic Whatever"), "/usr/share/fonts/truetype/lato/Lato-Regular.ttf");
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "Comic Whatever"));
+}
+
+TEST(TextFonts, JoinersAndSelectorsTakeNoRoom) {
+    engine::TextLayoutRequest request;
+    request.family = "League Spartan Bold";
+    request.pixelSize = 40;
+    // A family emoji: three faces joined by zero-width joiners, a heart with its selector.
+    request.text = "\U0001F468\U0001F469\U0001F467 \u2764";
+    const glm::ivec2 pieces = TextRenderer::Measure(request);
+    request.text = "\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F";
+    EXPECT_EQ(TextRenderer::Measure(request), pieces);
 }
 
 TEST(TextFonts, AnyPlayerNameRenders) {
@@ -171,7 +185,8 @@ TEST(TextFonts, AnyPlayerNameRenders) {
     request.pixelSize = 40;
     request.text = "Zoe";
     const glm::ivec2 latin = TextRenderer::Measure(request);
-    for (const char* name : {"Zoë Жуков ☃", "Ελένη", "\xff\xfe broken", "Zoe\xcc\x88"}) {
+    for (const char* name :
+         {"Zoë Жуков ☃", "Ελένη", "\xff\xfe broken", "Zoe\xcc\x88", "ACE \U0001F680\U0001F3AF"}) {
         request.text = name;
         const engine::Image picture = TextRenderer::Render(request, engine::HorizontalAlign::Left);
         ASSERT_FALSE(picture.empty()) << name;
