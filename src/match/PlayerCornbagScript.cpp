@@ -15,11 +15,22 @@
 
 namespace Vantor {
 
+float PlayerCornbagScript::ReferencePixelsPerWindowPixel(glm::vec2 screenSize) {
+    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return 1.0f;
+    // The view fills the window's height or its width, whichever is tighter.
+    return static_cast<float>(std::max(static_cast<double>(kReferenceWidth) / screenSize.x,
+                                       static_cast<double>(kReferenceHeight) / screenSize.y));
+}
+
 std::optional<glm::vec2> PlayerCornbagScript::EvaluateSwipe(glm::vec2 start, glm::vec2 end, float duration,
                                                             std::int32_t controlType, glm::vec2 screenSize) {
-    const float dx = end.x - start.x;
-    const float dy = end.y - start.y;
+    float dx = end.x - start.x;
+    float dy = end.y - start.y;
+    if (dy <= 0.0f) return std::nullopt;  // flat or downward: not a throw
     if (controlType == 0) {
+        const float toReference = ReferencePixelsPerWindowPixel(screenSize);
+        dx *= toReference;
+        dy *= toReference;
         const SwipeRules& r = kClassicRules;
         const float forward = std::abs(dy * r.scale);
         if (forward < r.minForward) return std::nullopt;    // too short

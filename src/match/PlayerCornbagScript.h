@@ -8,10 +8,12 @@
 // still lands and scores, see Cornbag.h) and never listens again.
 //
 // Two control variants, chosen by the configuration's cohortControlType:
-// classic (0) measures the swipe in raw screen pixels, swipe control (any other
+// classic (0) measures the swipe in pixels of the 1242 × 2688 reference screen
+// (window pixels divided by the letterboxed view's scale, so the same fraction
+// of the view gives the same throw in any window), swipe control (any other
 // value) as a fraction of the actual screen size. Touch positions are window
-// pixels (engine/input/Input.h); only distances are used, so the direction of
-// the window's y axis does not matter.
+// pixels with y up (engine/input/Input.h): only a swipe that goes up the screen
+// throws; a flat or downward one is rejected like a short one.
 //
 // When created it builds the model of the equipped bag item under
 // m_meshParent (when that is set) and takes the first animator found among
@@ -41,13 +43,18 @@ class PlayerCornbagScript : public Cornbag {
         float forwardMin;   // forward clamp, low end
         float forwardMax;   // forward clamp, high end
     };
-    // Classic: pixels. Swipe control: fractions of the screen.
+    // Classic: reference-screen pixels. Swipe control: fractions of the screen.
     static constexpr SwipeRules kClassicRules{0.8f, 250.0f, 1.5f, 400.0f, 350.0f, 800.0f};
     static constexpr SwipeRules kSwipeControlRules{
         0.6f, 250.0f / 2688.0f, 1.5f, 400.0f / 1242.0f, 350.0f / 2688.0f, 800.0f / 2688.0f};
 
+    // Reference-screen pixels per window pixel on a screen of `screenSize`
+    // window pixels: the inverse of the letterboxed view's scale (1 for an
+    // empty screen).
+    static float ReferencePixelsPerWindowPixel(glm::vec2 screenSize);
+
     // The throw direction (reference-screen fractions) of a swipe from `start`
-    // to `end` (pixels) that lasted `duration` seconds on a screen of
+    // to `end` (window pixels) that lasted `duration` seconds on a screen of
     // `screenSize` pixels, or nullopt when the swipe is rejected.
     static std::optional<glm::vec2> EvaluateSwipe(glm::vec2 start, glm::vec2 end, float duration,
                                                   std::int32_t controlType, glm::vec2 screenSize);

@@ -56,7 +56,9 @@ ScriptedSwiper* ScriptedSwiper::CreateMidSkill() {
 }
 
 glm::vec2 ScriptedSwiper::WindowTravel(glm::vec2 throwReference, std::int32_t controlType, glm::vec2 window) {
-    if (controlType == 0) return throwReference / PlayerCornbagScript::kClassicRules.scale;
+    if (controlType == 0)
+        return throwReference / PlayerCornbagScript::kClassicRules.scale /
+               PlayerCornbagScript::ReferencePixelsPerWindowPixel(window);
     const glm::vec2 reference{Cornbag::kReferenceWidth, Cornbag::kReferenceHeight};
     return throwReference / reference * window / PlayerCornbagScript::kSwipeControlRules.scale;
 }

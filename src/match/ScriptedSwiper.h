@@ -15,9 +15,8 @@
 // offset after the game's swipe scale (the values its swipe rules clamp to
 // 350..800 and ±400), and the duration in frames. The finger's travel in
 // window pixels follows from the control variant: the classic variant reads
-// raw window pixels (travel = value ÷ 0.8, whatever the window's size; on a
-// window smaller than the reference screen a long swipe may end past the
-// window's edge, which the input path accepts), the swipe-control variant
+// reference-screen pixels (travel = value ÷ 0.8 ÷ the reference pixels per
+// window pixel, so the same fraction of the view in any window), the swipe-control variant
 // reads fractions of the window (travel = value ÷ reference size × window
 // size ÷ 0.6). The finger goes down at a point near the bottom middle of the
 // reference screen, mapped to the window through engine::Screen.

@@ -20,8 +20,9 @@ class PlayerSwipe : public bagtest::BagLane {
         bag = PlayerBag(0);
         Frames(1);
     }
-    // Up the screen from near the bottom, straight.
-    void SwipeUp(float pixels, int frames = 12) { Swipe({207.0f, 40.0f}, {0.0f, pixels}, frames); }
+    // Up the screen from near the bottom, straight, by `pixels` of the reference
+    // screen (the 414 × 896 window shows it at a third of its size).
+    void SwipeUp(float pixels, int frames = 12) { Swipe({207.0f, 40.0f}, {0.0f, pixels / 3.0f}, frames); }
 };
 
 TEST_F(PlayerSwipe, ASwipeThrowsTheBagWhichFliesLandsAndReportsItsZone) {
@@ -111,7 +112,8 @@ TEST_P(PlayerRejects, ThenTheNextSwipeThrows) {
 
 INSTANTIATE_TEST_SUITE_P(Swipes, PlayerRejects,
                          ::testing::Values(RejectCase{"TooShort", 300.0f, 12}, RejectCase{"Tap", 0.0f, 0},
-                                           RejectCase{"TooSlow", 640.0f, 100}),
+                                           RejectCase{"TooSlow", 640.0f, 100},
+                                           RejectCase{"Downward", -640.0f, 12}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayerSwipe, TheModelWearsTheEquippedBagsColour) {
@@ -137,9 +139,9 @@ class SwipeControlSwipe : public PlayerSwipe {
 TEST_F(SwipeControlSwipe, MeasuresTheSwipeAgainstTheScreen) {
     BagEvents events;
     manager->canInput = true;
-    SwipeUp(130.0f);  // 78 of 896 after scaling: too short on this screen
+    Swipe({207.0f, 40.0f}, {0.0f, 130.0f});  // 78 of 896 after scaling: too short on this screen
     EXPECT_EQ(events.throws, 0);
-    SwipeUp(270.0f);
+    Swipe({207.0f, 40.0f}, {0.0f, 270.0f});
     ASSERT_EQ(events.throws, 1);
     EXPECT_NEAR(bag->m_swipeDirection.y, 270.0f * 0.6f / 896.0f, 1e-5f);
     ASSERT_TRUE(RunUntil([&] { return !events.landings.empty(); }, 6.0));
@@ -152,7 +154,7 @@ TEST_F(SwipeControlSwipe, MeasuresTheSwipeAgainstTheScreen) {
 struct LengthCase {
     const char* name;
     std::int32_t controlType;
-    float pixels;  // raw swipe on the 414 × 896 screen
+    float pixels;  // window pixels on the 414 × 896 screen
     bool scores;
 };
 
@@ -180,9 +182,9 @@ TEST_P(SwipeLength, DecidesWhereTheBagStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lane, SwipeLength,
-                         ::testing::Values(LengthCase{"ClassicBest", 0, 630.0f, true},
-                                           LengthCase{"ClassicShort", 0, 330.0f, false},
-                                           LengthCase{"ClassicLong", 0, 870.0f, false},
+                         ::testing::Values(LengthCase{"ClassicBest", 0, 630.0f / 3.0f, true},
+                                           LengthCase{"ClassicShort", 0, 330.0f / 3.0f, false},
+                                           LengthCase{"ClassicLong", 0, 870.0f / 3.0f, false},
                                            LengthCase{"SwipeControlBest", 1, 272.0f, true},
                                            LengthCase{"SwipeControlShort", 1, 150.0f, false},
                                            LengthCase{"SwipeControlLong", 1, 400.0f, false}),
