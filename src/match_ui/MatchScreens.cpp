@@ -33,16 +33,19 @@ namespace {
 namespace Kit = Vantor::UI::Kit;
 
 constexpr float kHandSize = 260.0f;
+constexpr float kGoodSwipeLength = 675.0f;
 // The dark translucent pills the counters sit on over the 3D scene (as the money bar's).
 constexpr glm::vec4 kPill{0.07f, 0.10f, 0.17f, 0.62f};
 constexpr glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.45f};
 
 // The hand slides up from the bottom of the screen, fading in and out, over and over.
+// Its travel is a good throw: the swipe is read in reference-canvas pixels, and
+// 675 of them (540 after the swipe scale) land a bag on the board.
 std::shared_ptr<const engine::AnimatorController> HintController() {
     static std::shared_ptr<const engine::AnimatorController> shared = [] {
         namespace T = engine::UiTracks;
         auto clip = std::make_shared<engine::AnimationClip>("Swipe", 1.6f, true);
-        clip->AddTrack(T::AnchoredPosition("Hand", {{0.0f, {40.0f, 260.0f}}, {1.2f, {0.0f, 900.0f}}},
+        clip->AddTrack(T::AnchoredPosition("Hand", {{0.0f, {40.0f, 260.0f}}, {1.2f, {0.0f, 260.0f + kGoodSwipeLength}}},
                                            engine::AnimationCurve::Interpolation::Smooth))
             .AddTrack(T::GroupAlpha("Hand", {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.95f, 1.0f}, {1.25f, 0.0f}}))
             .AddTrack(T::RectScale("Hand", {{0.0f, {1.1f, 1.1f}}, {0.25f, {1.0f, 1.0f}}}));
