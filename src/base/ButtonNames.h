@@ -13,6 +13,8 @@ inline constexpr const char* kRetry = "RetryButton";                // lose popu
 inline constexpr const char* kRateClose = "RateCloseButton";        // rating popup: not now
 inline constexpr const char* kAdClose = "AdCloseButton";            // rewarded-ad screen: close
 inline constexpr const char* kLeaveGameDecline = "LeaveGameDeclineButton";  // leave-game popup: stay
+inline constexpr const char* kResumeMatch = "ResumeMatchButton";            // paused match: resume
+inline constexpr const char* kLeaveMatch = "LeaveMatchButton";              // paused match: leave to the menu
 inline constexpr const char* kShop = "ShopButton";                          // main panel: open the shop
 inline constexpr const char* kTournament = "TournamentButton";              // main panel: the tournament page
 inline constexpr const char* kEditName = "EditNameButton";                  // main panel: the player card
@@ -21,9 +23,9 @@ inline constexpr const char* kDailyRewardButton = "DailyRewardButton";      // m
 
 // Gift popups and the reward calendar: claim.
 inline constexpr const char* kDailyItemClaim = "DailyItemPopUp_VIP_ClaimBtn";  // daily item gift
-inline constexpr const char* kVipWeeklyClaim = "VIPWeeklyGiftPopUp_ClaimBtn";        // weekly VIP item
-inline constexpr const char* kVipMoneyClaim = "VIPDailyMoneyPopUp_ClaimBtn";         // daily VIP money
-inline constexpr const char* kDailyRewardClaim = "DailyReward_ClaimBtn";        // reward calendar
+inline constexpr const char* kVipWeeklyClaim = "VIPWeeklyGiftPopUp_ClaimBtn";  // weekly VIP item
+inline constexpr const char* kVipMoneyClaim = "VIPDailyMoneyPopUp_ClaimBtn";   // daily VIP money
+inline constexpr const char* kDailyRewardClaim = "DailyReward_ClaimBtn";       // reward calendar
 // Tournament unlock popup: OK (hands over to the tournament page).
 inline constexpr const char* kUnlockTournamentOk = "UnlockTournament_OkBtn";
 
@@ -33,6 +35,7 @@ inline constexpr const char* kShopBack = "Shop_BackBtn";
 inline constexpr const char* kShopTabs[4] = {"Shop_BagTabBtn", "Shop_BoardTabBtn", "Shop_CharacterTabBtn",
                                              "Shop_FxTabBtn"};
 inline constexpr const char* kShopRandomUnlock[4] = {"Shop_UnlockRndBtn - BAG", "Shop_UnlockRndBtn - BOARD",
-                                                     "Shop_UnlockRndBtn - CHARACTER", "Shop_UnlockRndBtn - FX"};
+                                                     "Shop_UnlockRndBtn - CHARACTER",
+                                                     "Shop_UnlockRndBtn - FX"};
 
 }  // namespace Vantor::ButtonNames

@@ -66,6 +66,7 @@ void PlayerCornbagScript::Awake() {
 void PlayerCornbagScript::Update() {
     const GameManager* manager = GameManager::Instance();
     if (!manager || !manager->canInput || engine::Input::touchCount() == 0) return;
+    if (engine::Time::timeScale() == 0.0f) return;  // the match is paused
     if (engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
         SetupFirstTouch(engine::Input::GetTouch(0).position);
     if (engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended)

@@ -1,7 +1,7 @@
 #pragma once
 // The player's bag: a Cornbag that reads the touch screen itself while its
-// object is active, this component is enabled and the game manager allows
-// input. One swipe (finger down, finger up of the first touch) becomes a throw
+// object is active, this component is enabled, the game manager allows input
+// and time runs (a paused match reads no touches). One swipe (finger down, finger up of the first touch) becomes a throw
 // direction in reference-screen fractions and a duration; swipes that are too
 // short or too slow are rejected and change nothing. After a throw the bag
 // turns input off, disables this component (so it reads no more touches; it

@@ -19,6 +19,7 @@
 #include "match_ui/BannerUI.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "match_ui/LeaveMatchPopup.h"
 #include "match_ui/MatchArt.h"
 #include "match_ui/MoneyBonusPanel.h"
 #include "match_ui/PerfectBanner.h"
@@ -45,8 +46,9 @@ std::shared_ptr<const engine::AnimatorController> HintController() {
     static std::shared_ptr<const engine::AnimatorController> shared = [] {
         namespace T = engine::UiTracks;
         auto clip = std::make_shared<engine::AnimationClip>("Swipe", 1.6f, true);
-        clip->AddTrack(T::AnchoredPosition("Hand", {{0.0f, {40.0f, 260.0f}}, {1.2f, {0.0f, 260.0f + kGoodSwipeLength}}},
-                                           engine::AnimationCurve::Interpolation::Smooth))
+        clip->AddTrack(T::AnchoredPosition(
+                           "Hand", {{0.0f, {40.0f, 260.0f}}, {1.2f, {0.0f, 260.0f + kGoodSwipeLength}}},
+                           engine::AnimationCurve::Interpolation::Smooth))
             .AddTrack(T::GroupAlpha("Hand", {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.95f, 1.0f}, {1.25f, 0.0f}}))
             .AddTrack(T::RectScale("Hand", {{0.0f, {1.1f, 1.1f}}, {0.25f, {1.0f, 1.0f}}}));
         auto controller = std::make_shared<engine::AnimatorController>();
@@ -253,28 +255,41 @@ MoneyBonusPanel* BuildMoneyBonusPanel(engine::GameObject* parent) {
     return panel;
 }
 
-LeaveGamePopup* BuildLeaveGamePopup(engine::GameObject* parent) {
-    engine::GameObject* root = Kit::MakeStretched(parent, "LeaveGamePopup");
+namespace {
+
+// The two answers of a yes / no box.
+struct ConfirmAnswers {
+    const char* acceptName;
+    const char* acceptLabel;
+    const char* declineName;
+    const char* declineLabel;
+};
+
+// A yes / no dialog on the veil: title, message, the accept button (red, left)
+// and the decline button (green, right). Built inactive.
+template <typename Popup>
+Popup* BuildConfirmBox(engine::GameObject* parent, const char* name, const char* title, const char* text,
+                       const ConfirmAnswers& answers) {
+    engine::GameObject* root = Kit::MakeStretched(parent, name);
     root->SetActive(false);
     Kit::MakeVeil(root);
     engine::UIImage* box = Kit::MakePanel(root, "Box", Kit::Anchor::Center, {0.0f, 0.0f}, {1000.0f, 720.0f});
     engine::GameObject* boxObject = &box->gameObject();
-    Kit::MakeText(boxObject, "Title", "QUIT GAME?", Kit::TextStyle::Title, Kit::Anchor::Top, {0.0f, -70.0f},
+    Kit::MakeText(boxObject, "Title", title, Kit::TextStyle::Title, Kit::Anchor::Top, {0.0f, -70.0f},
                   {900.0f, 130.0f});
-    engine::Text* message =
-        Kit::MakeText(boxObject, "Message", "Do you really want to leave?", Kit::TextStyle::Label,
-                      Kit::Anchor::Center, {0.0f, 50.0f}, {880.0f, 160.0f});
+    engine::Text* message = Kit::MakeText(boxObject, "Message", text, Kit::TextStyle::Label,
+                                          Kit::Anchor::Center, {0.0f, 50.0f}, {880.0f, 200.0f});
     message->SetWordWrap(true);
 
-    Kit::ButtonStyle quit = Kit::ButtonStyle::Main();
-    quit.size = {420.0f, 190.0f};
-    quit.color = Kit::Palette::OpponentRed;
-    Kit::ButtonStyle stay = Kit::ButtonStyle::Main();
-    stay.size = quit.size;
-    Vantor::UI::PushButton* accept = Kit::MakeButton(boxObject, "LeaveGameAcceptButton", "QUIT",
-                                                     Kit::Anchor::Bottom, {-225.0f, 70.0f}, quit);
-    Vantor::UI::PushButton* decline = Kit::MakeButton(boxObject, ButtonNames::kLeaveGameDecline, "STAY",
-                                                      Kit::Anchor::Bottom, {225.0f, 70.0f}, stay);
+    Kit::ButtonStyle acceptStyle = Kit::ButtonStyle::Main();
+    acceptStyle.size = {420.0f, 190.0f};
+    acceptStyle.color = Kit::Palette::OpponentRed;
+    Kit::ButtonStyle declineStyle = Kit::ButtonStyle::Main();
+    declineStyle.size = acceptStyle.size;
+    Vantor::UI::PushButton* accept = Kit::MakeButton(boxObject, answers.acceptName, answers.acceptLabel,
+                                                     Kit::Anchor::Bottom, {-225.0f, 70.0f}, acceptStyle);
+    Vantor::UI::PushButton* decline = Kit::MakeButton(boxObject, answers.declineName, answers.declineLabel,
+                                                      Kit::Anchor::Bottom, {225.0f, 70.0f}, declineStyle);
 
     // These answers have no icon: their labels may use the whole face.
     for (Vantor::UI::PushButton* button : {accept, decline})
@@ -282,10 +297,25 @@ LeaveGamePopup* BuildLeaveGamePopup(engine::GameObject* parent) {
             if (engine::Text* label = button->m_texts.front().Get())
                 label->rectTransform().SetSizeDelta({-60.0f, -24.0f});
 
-    auto* popup = root->AddComponent<LeaveGamePopup>();
+    auto* popup = root->AddComponent<Popup>();
     popup->m_acceptButton = accept;
     popup->m_declineButton = decline;
     return popup;
+}
+
+}  // namespace
+
+LeaveGamePopup* BuildLeaveGamePopup(engine::GameObject* parent) {
+    return BuildConfirmBox<LeaveGamePopup>(
+        parent, "LeaveGamePopup", "QUIT GAME?", "Do you really want to leave?",
+        {"LeaveGameAcceptButton", "QUIT", ButtonNames::kLeaveGameDecline, "STAY"});
+}
+
+LeaveMatchPopup* BuildLeaveMatchPopup(engine::GameObject* parent) {
+    return BuildConfirmBox<LeaveMatchPopup>(
+        parent, "LeaveMatchPopup", "LEAVE MATCH?",
+        "The match is paused. Leaving counts as neither a win nor a loss.",
+        {ButtonNames::kLeaveMatch, "LEAVE", ButtonNames::kResumeMatch, "RESUME"});
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

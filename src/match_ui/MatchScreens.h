@@ -10,6 +10,7 @@ namespace Vantor::Scene::MainScene::UI {
 
 class GamePanel;
 class LeaveGamePopup;
+class LeaveMatchPopup;
 class MoneyBonusPanel;
 
 // Built active, so that it listens to the match from now on; the UI manager hides it.
@@ -21,5 +22,7 @@ GamePanel* BuildGamePanel(engine::GameObject* parent);
 MoneyBonusPanel* BuildMoneyBonusPanel(engine::GameObject* parent);
 // Built inactive; its creation hook runs when it is first opened.
 LeaveGamePopup* BuildLeaveGamePopup(engine::GameObject* parent);
+// The pause of a match ("LEAVE MATCH?": LEAVE, RESUME). Built inactive.
+LeaveMatchPopup* BuildLeaveMatchPopup(engine::GameObject* parent);
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "match_ui/LeaveMatchPopup.h"
 #include "match_ui/MatchScreens.h"
 #include "match_ui/MoneyBonusPanel.h"
 #include "scenes/MainSceneUIManager.h"
@@ -73,6 +74,14 @@ void LinkMoneyBonusPanel(MoneyBonusPanel& panel, MainSceneUIManager& ui) {
     };
 }
 
+// Leaving a paused match drops it with no result: back to the menu, which loads the level again.
+void LinkLeaveMatchPopup(LeaveMatchPopup& popup, MainSceneUIManager& ui) {
+    engine::Ref<MainSceneUIManager> manager(&ui);
+    popup.leaveMatch = [manager] {
+        if (MainSceneUIManager* screens = manager.Get()) ReturnToMainPanel(*screens);
+    };
+}
+
 void LinkSelectFlagPopup(SelectFlagPopup& popup, MainSceneUIManager& ui) {
     engine::Ref<MainSceneUIManager> manager(&ui);
     popup.onConfirmed = [manager] {
@@ -93,6 +102,7 @@ MainSceneUIManager* BuildMainSceneUI() {
     ShopV2Panel* shopPanel = BuildShopV2Panel(root);
     TournamentPanel* tournamentPanel = BuildTournamentPanel(root);
     LeaveGamePopup* leaveGame = BuildLeaveGamePopup(root);
+    LeaveMatchPopup* leaveMatch = BuildLeaveMatchPopup(root);
     WinPopup* win = BuildWinPopup(root);
     LosePopup* lose = BuildLosePopup(root);
     RatingPopup* rating = BuildRatingPopup(root);
@@ -110,14 +120,16 @@ MainSceneUIManager* BuildMainSceneUI() {
 
     Vantor::UI::AUIManager::Screens screens;
     screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel, tournamentPanel};
-    screens.popups = {leaveGame,  win,        lose,       rating,     information,     dailyRewards,
-                      itemUnlock, dailyItem,  weeklyGift, dailyMoney, selectFlag,      unlockTournament};
+    screens.popups = {leaveGame,       leaveMatch, win,       lose,       rating,     information,
+                      dailyRewards,    itemUnlock, dailyItem, weeklyGift, dailyMoney, selectFlag,
+                      unlockTournament};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));
     LinkMatchDisplay(*gamePanel, *manager);
     LinkMoneyBonusPanel(*bonusPanel, *manager);
     LinkSelectFlagPopup(*selectFlag, *manager);
+    LinkLeaveMatchPopup(*leaveMatch, *manager);
 
     root->AddComponent<MainSceneBackAction>();
     return manager;

@@ -2,6 +2,7 @@
 
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "match_ui/LeaveMatchPopup.h"
 #include "screens/MainSceneManager.h"
 
 namespace Vantor::Scene::MainScene::UI {
@@ -16,10 +17,15 @@ void MainSceneUIManager::OnLeaveRootPanel() {
 
 void MainSceneUIManager::OnBackPreviousPanel() {
     if (dynamic_cast<GamePanel*>(currentPanel())) {
-        OpenPopup<LeaveGamePopup>();
+        OpenPopup<LeaveMatchPopup>();
         return;
     }
     AUIManager::OnBackPreviousPanel();
+}
+
+void MainSceneUIManager::OnApplicationPause(bool paused) {
+    // A match does not go on while the player is away: it waits behind its pause.
+    if (paused && dynamic_cast<GamePanel*>(currentPanel()) && !activePopup()) OpenPopup<LeaveMatchPopup>();
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

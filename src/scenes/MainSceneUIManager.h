@@ -2,10 +2,11 @@
 // The main scene's UI manager: the framework's registry and open/close
 // protocol (AUIManager) with the main scene's meaning of the back action:
 // leaving the root panel opens the leave-game popup (whose acceptance quits)
-// instead of quitting at once, and so does backing out of the match display
-// while a match is played (the menu under it cannot take a running match
-// back). Built on the main scene's UI canvas object by the scene
-// builder (scenes/MainSceneUI.h). Main thread only.
+// instead of quitting at once; backing out of the match display while a match
+// is played, or the application losing the foreground then, pauses the match
+// behind the leave-match popup (match_ui/LeaveMatchPopup.h). Built on the main
+// scene's UI canvas object by the scene builder (scenes/MainSceneUI.h). Main
+// thread only.
 #include <string>
 
 #include "ui/AUIManager.h"
@@ -27,6 +28,7 @@ class MainSceneUIManager : public Vantor::UI::AUIManager {
   protected:
     void OnLeaveRootPanel() override;
     void OnBackPreviousPanel() override;
+    void OnApplicationPause(bool paused) override;
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -110,7 +110,8 @@ void PushButton::OnClick() {
     if (engine::RectTransform* rect = m_animationTransform.Get(); rect && m_bounceOnClick) {
         m_bounceSequenceOnClick.Kill();
         m_bounceSequenceOnClick = engine::Tweens::NewSequence(this);
-        m_bounceSequenceOnClick
+        // Press feedback runs on real time: buttons answer over a paused match too.
+        m_bounceSequenceOnClick.SetUnscaled()
             .Append(engine::UiTweens::Scale(*rect, 1.1f, 0.05f).SetEase(engine::Ease::OutCubic))
             .Append(engine::UiTweens::Scale(*rect, 1.0f, 0.05f).SetEase(engine::Ease::OutBounce));
     }
@@ -125,7 +126,7 @@ void PushButton::OnPointerDown(const engine::PointerEventData& event) {
     if (IsInteractable()) {
         if (engine::RectTransform* rect = m_animationTransform.Get(); rect && m_bounceOnClick) {
             if (m_isBouncing) StopBouncing();
-            engine::UiTweens::Scale(*rect, 0.85f, 0.1f).SetEase(engine::Ease::OutCubic);
+            engine::UiTweens::Scale(*rect, 0.85f, 0.1f).SetEase(engine::Ease::OutCubic).SetUnscaled();
         }
         if (m_repeatOnHold) {
             m_isHolding = true;
@@ -143,6 +144,7 @@ void PushButton::OnPointerUp(const engine::PointerEventData& event) {
         if (m_isBouncing) StartBouncing();
         m_bounceSequenceOnPointer.Kill();
         m_bounceSequenceOnPointer = engine::Tweens::NewSequence(this);
+        m_bounceSequenceOnPointer.SetUnscaled();
         if (m_isClicked)
             m_bounceSequenceOnPointer.Append(
                 engine::UiTweens::Scale(*rect, 1.1f, 0.1f).SetEase(engine::Ease::OutCubic));

@@ -319,7 +319,8 @@ engine::GameObject* VideoBadge(const PushButton& button) {
 
 engine::Tween PopIn(engine::RectTransform& rect, float duration) {
     rect.SetLocalScale(glm::vec2(0.8f));
-    return engine::UiTweens::Scale(rect, 1.0f, duration).SetEase(engine::Ease::OutBack);
+    // On real time, so a popup over a paused match still pops in.
+    return engine::UiTweens::Scale(rect, 1.0f, duration).SetEase(engine::Ease::OutBack).SetUnscaled();
 }
 
 void PopInOnEnable::OnEnable() {

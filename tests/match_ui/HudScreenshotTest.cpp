@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "match_ui/BannerAnimator.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "match_ui/LeaveMatchPopup.h"
+#include "match_ui/MatchScreens.h"
 #include "match_ui/PlayerSumupDisplay.h"
 #include "match_ui/SearchingCanvas.h"
 #include "support/HudFixture.h"
@@ -131,22 +133,55 @@ TEST_F(MenuScreenshot, TheOpponentRevealShowsOverTheSceneOnTheMenu) {
     EXPECT_GT(red.r, red.b + 80) << red;
 }
 
-TEST_F(MenuScreenshot, TheQuitQuestionSitsOnTheVeilWithItsTwoAnswers) {
-    auto* popup = canvas->GetComponentInChildren<Vantor::Scene::MainScene::UI::LeaveGamePopup>();
-    if (!popup) popup = Vantor::Scene::MainScene::UI::BuildLeaveGamePopup(canvas);
+// The two yes / no popups: quitting the game from the menu, leaving a paused match.
+struct ConfirmCase {
+    const char* name;
+    Vantor::UI::AConfirmPopup* (*build)(engine::GameObject* canvas);
+    const char* picture;
+    const char* accept;   // red
+    const char* decline;  // green
+};
+
+template <typename Popup, Popup* (*Build)(engine::GameObject*)>
+Vantor::UI::AConfirmPopup* FindOrBuild(engine::GameObject* canvas) {
+    if (auto* popup = canvas->GetComponentInChildren<Popup>()) return popup;
+    return Build(canvas);
+}
+
+class ConfirmScreenshot : public MenuScreenshot, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ConfirmScreenshot, TheQuestionSitsOnTheVeilWithItsTwoAnswers) {
+    const ConfirmCase& c = GetParam();
+    Vantor::UI::AConfirmPopup* popup = c.build(canvas);
     popup->gameObject().SetActive(true);
     game.Seconds(0.5);
     image = Draw();
-    EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_leave.png"));
+    EXPECT_TRUE(engine::WritePng(image, c.picture));
     auto colourOf = [&](const char* name) {
         engine::GameObject* box = popup->gameObject().FindChild("Box");
         engine::GameObject* button = box ? box->FindChild(name) : nullptr;
         EXPECT_NE(button, nullptr) << name;
         const glm::vec2 centre = button ? engine::RectTransform::Of(*button).screenCenter() : glm::vec2(0.0f);
-        return At(static_cast<int>(centre.x) - 40, 896 - static_cast<int>(centre.y));
+        // Left of the label, on the button face.
+        return At(static_cast<int>(centre.x) - 60, 896 - static_cast<int>(centre.y));
     };
-    const Rgb quit = colourOf("LeaveGameAcceptButton");
-    const Rgb stay = colourOf("LeaveGameDeclineButton");
-    EXPECT_GT(quit.r, quit.g + 80) << quit;
-    EXPECT_GT(stay.g, stay.r + 60) << stay;
+    const Rgb accept = colourOf(c.accept);
+    const Rgb decline = colourOf(c.decline);
+    EXPECT_GT(accept.r, accept.g + 80) << accept;
+    EXPECT_GT(decline.g, decline.r + 60) << decline;
+    popup->gameObject().SetActive(false);
 }
+
+using Vantor::Scene::MainScene::UI::BuildLeaveGamePopup;
+using Vantor::Scene::MainScene::UI::BuildLeaveMatchPopup;
+using Vantor::Scene::MainScene::UI::LeaveGamePopup;
+using Vantor::Scene::MainScene::UI::LeaveMatchPopup;
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, ConfirmScreenshot,
+    ::testing::Values(ConfirmCase{"Quit", &FindOrBuild<LeaveGamePopup, &BuildLeaveGamePopup>,
+                                  "/tmp/cornhole_leave.png", "LeaveGameAcceptButton",
+                                  "LeaveGameDeclineButton"},
+                      ConfirmCase{"PausedMatch", &FindOrBuild<LeaveMatchPopup, &BuildLeaveMatchPopup>,
+                                  "/tmp/cornhole_pause.png", "LeaveMatchButton", "ResumeMatchButton"}),
+    [](const auto& param) { return std::string(param.param.name); });

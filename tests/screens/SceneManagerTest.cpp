@@ -10,6 +10,7 @@
 
 #include "match_ui/GamePanel.h"
 #include "match_ui/LeaveGamePopup.h"
+#include "match_ui/LeaveMatchPopup.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "services/KVAttribution.h"
 #include "services/KVMediation.h"
@@ -226,7 +227,7 @@ TEST_F(SceneManager, BackAtTheRootAsksBeforeQuittingAndAcceptingQuits) {
     EXPECT_TRUE(runtime().quitRequested());
 }
 
-TEST_F(SceneManager, BackDuringAMatchAsksToLeaveInsteadOfShowingTheMenu) {
+TEST_F(SceneManager, BackDuringAMatchPausesItInsteadOfShowingTheMenu) {
     game.Seconds(3.0);
     ASSERT_TRUE(panel->enemyFound());
     ASSERT_TRUE(Tap(MainPanel::kStartButtonName));
@@ -234,7 +235,8 @@ TEST_F(SceneManager, BackDuringAMatchAsksToLeaveInsteadOfShowingTheMenu) {
     Back();
     EXPECT_EQ(ui->currentPanel(), ui->GetPanel<GamePanel>());
     EXPECT_FALSE(panel->gameObject().activeSelf());
-    EXPECT_TRUE(ui->GetPopup<LeaveGamePopup>()->gameObject().activeSelf());
+    EXPECT_TRUE(ui->GetPopup<LeaveMatchPopup>()->gameObject().activeSelf());
+    EXPECT_FALSE(ui->GetPopup<LeaveGamePopup>()->gameObject().activeSelf());
 }
 
 TEST_F(SceneManager, BackDuringTheAdClosesOnlyTheAd) {
