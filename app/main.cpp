@@ -14,6 +14,11 @@
 //                          whole matches: the share of each final zone by
 //                          board and throw type, by player swipe length, and
 //                          the win rate of a mid-skill player by difficulty
+//   cornhole sheet URL [--out FILE] [--ca-file PEM] [--timeout S]
+//                          downloads an online sheet as CSV (its /edit# link
+//                          becomes the export link) and prints each row after
+//                          the header as a JSON array of cells, or writes the
+//                          locale file at FILE (any path you choose)
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -23,6 +28,7 @@
 #include "app/Autoplay.h"
 #include "app/GameRunner.h"
 #include "app/SaveTool.h"
+#include "app/SheetTool.h"
 #include "app/SimTool.h"
 
 namespace {
@@ -82,6 +88,21 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     sim->add_flag("--json", simOptions.json, "Print one JSON object");
 
+    Vantor::App::SheetOptions sheetOptions;
+    auto* sheet = cli.add_subcommand(
+        "sheet", "Download an online sheet as CSV: print its rows as JSON arrays, or write a locale file");
+    sheet->add_option("url", sheetOptions.url, "The sheet's link; /edit# becomes /export?format=csv&")
+        ->required();
+    sheet->add_option("--out", sheetOptions.out,
+                      "Write the locale file here (any path you choose) instead of printing the rows");
+    sheet
+        ->add_option("--ca-file", sheetOptions.caFile,
+                     "Verify the server with the certificates of this PEM file instead of the system's")
+        ->check(CLI::ExistingFile);
+    sheet
+        ->add_option("--timeout", sheetOptions.timeoutSeconds, "Give up after this many seconds (default 60)")
+        ->check(CLI::PositiveNumber);
+
     CLI11_PARSE(cli, argc, argv);
 
     for (const std::string& assignment : remote) {
@@ -97,6 +118,7 @@ int main(int argc, char** argv) {
     if (*show) return Vantor::App::ShowSave(std::cout, std::cerr);
     if (*reset) return Vantor::App::ResetSave(std::cout, std::cerr);
     if (*sim) return Vantor::App::RunSim(simOptions, std::cout, std::cerr);
+    if (*sheet) return Vantor::App::RunSheet(sheetOptions, std::cout, std::cerr);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
