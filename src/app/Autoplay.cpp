@@ -166,6 +166,7 @@ bool AutoplayDriver::MenuVisitRunning() {
     if (!m_visit.Step(now)) return true;
     m_visitDone = true;
     m_summary.itemsBought = m_visit.itemsBought();
+    m_summary.missionsClaimed = m_visit.missionsClaimed();
     if (m_visit.failed()) Fail(m_visit.error() + " (match " + std::to_string(m_summary.matches + 1) + ")");
     m_phaseStart = now;  // the wait for the start button begins after the visit
     return failed();
@@ -333,7 +334,8 @@ std::string AutoplaySummaryJson(const AutoplaySummary& summary) {
     text << "{\"matches\": " << summary.matches << ", \"won\": " << summary.won
          << ", \"lost\": " << summary.lost << ", \"bonus\": " << summary.bonus
          << ", \"softCurrency\": " << summary.softCurrency << ", \"itemsBought\": " << summary.itemsBought
-         << ", \"tournaments\": " << summary.tournaments << "}";
+         << ", \"tournaments\": " << summary.tournaments << ", \"missionsClaimed\": " << summary.missionsClaimed
+         << "}";
     return text.str();
 }
 

@@ -28,7 +28,7 @@
 // gifts that are due and draws shop items while it can afford them.
 // After N matches it prints one JSON line
 //   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I,
-//    "tournaments": T}
+//    "tournaments": T, "missionsClaimed": M}
 // and is done. A tournament match's line ends with ", tournament"; its win
 // is collected with "TournamentCollectButton", or "TournamentNextButton" and
 // the prize's claim when the opponent's item is new. Popups that only ask to be closed ("RateCloseButton",
@@ -79,6 +79,7 @@ struct AutoplaySummary {
     std::uint64_t softCurrency = 0;
     std::int32_t itemsBought = 0;  // items the shop's draws unlocked
     std::int32_t tournaments = 0;  // of the matches, those played in a tournament
+    std::int32_t missionsClaimed = 0;  // missions the statistics page's claims cleared
 };
 
 class AutoplayDriver : public engine::Component {
@@ -182,7 +183,8 @@ class AutoplayHandle {
 std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
                                                std::ostream& out, std::ostream& err);
 
-// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I, "tournaments": T}
+// {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I, "tournaments": T,
+//  "missionsClaimed": M}
 std::string AutoplaySummaryJson(const AutoplaySummary& summary);
 
 // After the run: prints the summary JSON line and returns the exit code of

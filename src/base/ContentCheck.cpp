@@ -1,6 +1,9 @@
 #include "base/ContentCheck.h"
 
+#include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/GameAssets.h"
 #include "base/GameConfig.h"
@@ -80,6 +83,35 @@ void CheckOpponents(std::vector<FederationInfo>& infos, std::size_t needed, cons
     }
 }
 
+// Each mission goal pays the reward at its position: a ladder longer than its
+// reward list is cut to the rewards (the goals past them could give nothing).
+void CheckMissions(GameConfig& config, const GameAssets& assets, Problems& problems) {
+    struct Kind {
+        const char* name;
+        std::vector<std::int32_t>& goals;
+        const GameAssets::ItemList& rewards;
+    };
+    auto& g = config.game;
+    const Kind kinds[] = {
+        {"throwCount", g.throwCountMissionGoalArray, assets.throwCountMissionUnlockableContentArray},
+        {"cornholeCount", g.cornholeCountMissionGoalArray, assets.cornholeCountMissionUnlockableContentArray},
+        {"totalScore", g.totalScoreMissionGoalArray, assets.totalScoreMissionUnlockableContentArray},
+        {"gameWon", g.gameWonMissionGoalArray, assets.gameWonMissionUnlockableContentArray},
+        {"tournamentDoneCount", g.tournamentDoneCountMissionGoalArray,
+         assets.tournamentDoneCountMissionUnlockableContentArray},
+        {"contentUnlockedCount", g.contentUnlockedCountMissionGoalArray,
+         assets.contentUnlockedCountMissionUnlockableContentArray},
+    };
+    for (const Kind& kind : kinds) {
+        if (kind.rewards.size() >= kind.goals.size()) continue;
+        problems.Add(std::string(kind.name) + "MissionUnlockableContentArray has " +
+                     std::to_string(kind.rewards.size()) + " rewards for " +
+                     std::to_string(kind.goals.size()) + " goals of " + kind.name +
+                     "MissionGoalArray; the goals past the last reward are dropped");
+        kind.goals.resize(kind.rewards.size());
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ContentCheck::Run(GameConfig& config, GameAssets& assets) {
@@ -95,6 +127,7 @@ std::vector<std::string> ContentCheck::Run(GameConfig& config, GameAssets& asset
     CheckLevels(assets, problems);
     CheckOpponents(assets.federationInfos, kMinFederations, "federations", problems);
     CheckOpponents(assets.nationInfos, kMinNations, "nations", problems);
+    CheckMissions(config, assets, problems);
     return problems.Take();
 }
 

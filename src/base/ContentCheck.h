@@ -9,13 +9,15 @@
 //   - at least 2 characters and 2 throw effects (the first match's opponent
 //     uses item 1 of each);
 //   - a non-empty level list for each gameplay type;
-//   - at least 2 federations and 2 nations to draw tournament opponents from.
+//   - at least 2 federations and 2 nations to draw tournament opponents from;
+//   - each mission reward list at least as long as its goal ladder.
 // A violation is logged as an error and repaired with a safe fallback, so the
 // game plays on: rows are filled from the previous good row (or 25/25/25/25)
 // and extra rows dropped, the longer distance-score array is cut to the
 // shorter's length, missing items and opponents are added at the end of
 // their lists, an empty level list takes a copy of the other one (or one
-// backyard level when both are empty). Never throws. Main thread only.
+// backyard level when both are empty), a goal ladder is cut to its rewards.
+// Never throws. Main thread only.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -66,6 +66,27 @@ std::size_t SizeOf(const std::optional<std::vector<T>>& list) {
     return list ? list->size() : 0;
 }
 
+// The clear list of a mission kind in a record (const or not); null for an unknown kind.
+template <typename Record>
+auto MissionListOf(Record& r, GameDatas::MissionKind kind) -> decltype(&r.throwCountMissionClearArray) {
+    using Kind = GameDatas::MissionKind;
+    switch (kind) {
+        case Kind::ThrowCount:
+            return &r.throwCountMissionClearArray;
+        case Kind::CornholeCount:
+            return &r.cornholeCountMissionClearArray;
+        case Kind::TotalScore:
+            return &r.totalScoreMissionClearArray;
+        case Kind::GameWon:
+            return &r.gameWonMissionClearArray;
+        case Kind::TournamentDoneCount:
+            return &r.tournamentDoneCountMissionClearArray;
+        case Kind::ContentUnlockedCount:
+            return &r.contentUnlockedCountMissionClearArray;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GameDatas::GameDatas(const GameConfig& config, GameAssets& assets, engine::Preferences& prefs,
@@ -299,6 +320,28 @@ std::int32_t GameDatas::tournamentDoneCountCurrentMissionIndex() const {
 std::int32_t GameDatas::contentUnlockedCountCurrentMissionIndex() const {
     return MissionIndex(m_savedDatas.contentUnlockedCountMissionClearArray,
                         m_config.game.contentUnlockedCountMissionGoalArray);
+}
+
+// ---- Missions ---------------------------------------------------------------
+
+void GameDatas::ClearMission(MissionKind kind, std::int32_t index) {
+    SavedDatas::BoolList* list = MissionListOf(m_savedDatas, kind);
+    if (list == nullptr || index < 0) {
+        engine::Log::Error("GameDatas - cannot clear mission " + std::to_string(index) + " of kind " +
+                           std::to_string(static_cast<std::int32_t>(kind)));
+        return;
+    }
+    std::vector<bool>& flags = Live(*list);
+    const auto at = static_cast<std::size_t>(index);
+    if (flags.size() <= at) flags.resize(at + 1, false);
+    flags[at] = true;
+    m_dirty = true;
+}
+
+const std::vector<bool>& GameDatas::MissionClearList(MissionKind kind) const {
+    static const std::vector<bool> kNone;
+    const SavedDatas::BoolList* list = MissionListOf(m_savedDatas, kind);
+    return list != nullptr && *list ? **list : kNone;
 }
 
 // ---- Gifts ------------------------------------------------------------------

@@ -141,6 +141,22 @@ class GameDatas {
     std::int32_t weeklyVipGiftProgression() const { return m_savedDatas.weeklyVIPGiftProgression; }
     void weeklyVipGiftProgression(std::int32_t v) { Set(m_savedDatas.weeklyVIPGiftProgression, v); }
 
+    // The six mission kinds, in the order the statistics page lists them.
+    enum class MissionKind : std::int32_t {
+        ThrowCount,
+        CornholeCount,
+        TotalScore,
+        GameWon,
+        TournamentDoneCount,
+        ContentUnlockedCount
+    };
+    // Marks mission `index` of a kind cleared and sets dirty, so the next save
+    // point writes it. A list too short for the index grows with "not cleared";
+    // a negative index or an unknown kind is logged and changes nothing.
+    void ClearMission(MissionKind kind, std::int32_t index);
+    // The saved clear list of a kind (empty when missing or for an unknown kind).
+    const std::vector<bool>& MissionClearList(MissionKind kind) const;
+
     // Mission lists: one flag per goal of the matching goal array (cleared).
     std::vector<bool>& gameWonMissionClearArray() { return Live(m_savedDatas.gameWonMissionClearArray); }
     void gameWonMissionClearArray(std::vector<bool> v) {

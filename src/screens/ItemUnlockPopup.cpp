@@ -163,8 +163,11 @@ void ItemUnlockPopup::UnlockItem() {
         engine::Log::Error("ItemUnlockPopup - no item to claim");
     } else if (GameManager* game = GameManager::Instance()) {
         // Already owned: nothing new is unlocked, the equip and the celebration still happen.
-        game->UnlockContent(m_unlockItemType, m_unlockableContentId);
+        const bool unlocked = game->UnlockContent(m_unlockItemType, m_unlockableContentId);
         if (AutoEquip()) EquipUnlockableContentAction.Invoke(m_unlockItemType, m_unlockableContentId);
+        const UnlockableContentScriptable* item =
+            game->GetUnlockableContent(m_unlockItemType, m_unlockableContentId);
+        if (unlocked || (item != nullptr && game->IsContentUnlocked(*item))) onItemClaimed.Invoke();
     } else {
         engine::Log::Error("ItemUnlockPopup - no game manager: the item cannot be unlocked");
     }

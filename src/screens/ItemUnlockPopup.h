@@ -65,6 +65,9 @@ class ItemUnlockPopup : public Vantor::UI::AClosablePopup {
     static inline engine::Event<UnlockableContentType, std::int32_t> EquipUnlockableContentAction;
     // Raised instead of closing when a Tournament claim ends.
     engine::Event<> onClosePopupInTournamentAction;
+    // Raised by a claim once the item is the player's (newly unlocked or
+    // already owned); not raised when the claim could give nothing.
+    engine::Event<> onItemClaimed;
 
     // ---- editor fields (and m_closeButton) ----
     engine::Ref<engine::GameObject> m_blockClickGO;        // active: presses are ignored

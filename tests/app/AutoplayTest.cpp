@@ -313,7 +313,8 @@ TEST_F(AutoplayFixture, ARunEndedBeforeTheDriverIsDoneFails) {
     EXPECT_NE(err.str().find("before the driver was done"), std::string::npos) << err.str();
     EXPECT_EQ(Lines(out.str()).back(),
               "{\"matches\": 0, \"won\": 0, \"lost\": 0, \"bonus\": 0, \"softCurrency\": " +
-                  std::to_string(ApplicationManager::datas().softCurrency()) + ", \"itemsBought\": 0, \"tournaments\": 0}");
+                  std::to_string(ApplicationManager::datas().softCurrency()) +
+                  ", \"itemsBought\": 0, \"tournaments\": 0, \"missionsClaimed\": 0}");
 }
 
 }  // namespace

@@ -74,6 +74,22 @@ void AddMenuVisit(std::vector<std::string>& expected, bool& giftTaken) {
     expected.insert(expected.end(), {"ShopV2Panel", "MainPanel"});
 }
 
+// Then, when a mission's goal was reached, the statistics page with one item
+// popup per mission it claimed, and the menu again. Whether a mission was due
+// is read from what was seen (the visits so far match `expected`); the claims
+// are added to `claims` and checked against the summary.
+void AddStatsVisit(std::vector<std::string>& expected, const std::vector<std::string>& seen, int& claims) {
+    std::size_t at = expected.size();
+    if (at >= seen.size() || seen[at] != "StatsPanel") return;
+    expected.push_back("StatsPanel");
+    int popups = 0;
+    for (++at; at < seen.size() && seen[at] == "ItemUnlockPopup"; ++at, ++popups)
+        expected.push_back("ItemUnlockPopup");
+    EXPECT_GT(popups, 0) << "the page is visited only for a claim";
+    claims += popups;
+    expected.push_back("MainPanel");
+}
+
 Vantor::SavedDatas ReadSaveFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -117,14 +133,17 @@ TEST(PlayLoop, ThreeMatchesThroughTheScreensAgreeWithTheSavedFile) {
     // Menu (gift, shop), match, the result of each match in turn, menu again.
     std::vector<std::string> expected{"MainPanel"};
     bool giftTaken = false;
+    int claims = 0;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("match ", 0) != 0) continue;
         AddMenuVisit(expected, giftTaken);
+        AddStatsVisit(expected, screens.visits, claims);
         const bool won = line.find(", won, ") != std::string::npos;
         expected.insert(expected.end(), {"GamePanel", won ? "WinPopup" : "LosePopup", "MainPanel"});
     }
     EXPECT_EQ(screens.visits, expected) << out.str();
+    EXPECT_EQ(claims, summary.missionsClaimed);
 
     // A win pays three times the win reward; declining a loss pays nothing;
     // what the shop's draws took is the rest.
@@ -249,9 +268,12 @@ TEST_P(PlayLoopBonus, ACourseThenAMatch) {
     // Menu, the bonus display, menu, then the match and its result, menu.
     std::vector<std::string> expected{"MainPanel", "MoneyBonusPanel", "MainPanel"};
     bool giftTaken = false;
+    int claims = 0;
     AddMenuVisit(expected, giftTaken);
+    AddStatsVisit(expected, screens.visits, claims);
     expected.insert(expected.end(), {"GamePanel", won ? "WinPopup" : "LosePopup", "MainPanel"});
     EXPECT_EQ(screens.visits, expected) << out.str();
+    EXPECT_EQ(claims, summary.missionsClaimed);
 
     const std::uint64_t winReward =
         3u * static_cast<std::uint64_t>(ApplicationManager::config().game.softCurrencyGain);

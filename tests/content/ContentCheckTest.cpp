@@ -188,6 +188,8 @@ TEST(ContentCheck, AddedItemsKeepEveryListPointingAtTheRightItem) {
         if (f.unlockableContent && f.unlockableContent->contentType == UnlockableContentType::CHARACTER)
             f.unlockableContent = nullptr;
     assets.gameWonMissionUnlockableContentArray.push_back(solo);
+    // The win ladder keeps one goal per reward left, so the missing character is the one problem.
+    content.config.game.gameWonMissionGoalArray.resize(assets.gameWonMissionUnlockableContentArray.size());
     assets.federationInfos[0].unlockableContent = solo;
     std::vector<std::string> weeklyBefore;
     for (const auto* item : assets.onWeeklyVIPUnlockableContentScriptableArray)
