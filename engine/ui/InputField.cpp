@@ -121,7 +121,7 @@ void InputField::RefreshDisplay() {
         const float period = caretBlinkPeriod > 0.0f ? caretBlinkPeriod : 1.0f;
         caret = std::fmod(Time::unscaledTime() - m_focusTime, period) < period * 0.5f;
     }
-    const std::string shown = caret ? m_text + "|" : m_text;
+    const std::string shown = caret ? m_text + caretGlyph : m_text;
     if (label->text() != shown) label->SetText(shown);
 }
 

@@ -12,7 +12,7 @@
 // the Feed functions, which take the same path as the events.
 //
 // The field shows its text through textComponent (followed by a blinking
-// caret "|" while focused, when caretEnabled), and shows the placeholder
+// caret, caretGlyph, while focused, when caretEnabled), and shows the placeholder
 // object exactly while the text is empty. Main thread only.
 #include <string>
 #include <string_view>
@@ -44,6 +44,9 @@ class InputField : public Selectable, public PointerClickHandler, public SelectH
 
     bool caretEnabled = true;
     float caretBlinkPeriod = 1.0f;  // seconds for one on/off cycle, unscaled
+    // Drawn after the text while the caret shows. A field of capitals wants a
+    // glyph that cannot pass for an "I" (a thin box-drawing bar, say).
+    std::string caretGlyph = "|";
 
     bool isFocused() const { return m_focused; }
     void ActivateInputField();

@@ -192,6 +192,11 @@ void ReadGame(const json& root, GameConfig::GameSettings& g) {
     r.Field("appReview", g.appReview);
     r.Field("scoreDistanceArray", g.scoreDistanceArray);
     r.Field("scoreArray", g.scoreArray);
+    r.Field("playerNameMaxLength", g.playerNameMaxLength);
+    if (g.playerNameMaxLength < 1) {
+        engine::Log::Error("GameConfig - playerNameMaxLength must be at least 1; 12 is used");
+        g.playerNameMaxLength = 12;
+    }
     r.WarnUnknownFields();
 }
 

@@ -76,6 +76,10 @@ class GameConfig {
         // RepairScoreDistances). A score of 10 or more counts as a hole.
         std::vector<float> scoreDistanceArray{0.08f, 0.2f, 0.35f, 0.55f, 1.1f};
         std::vector<std::int32_t> scoreArray{10, 5, 3, 2, 1};
+        // The longest player name, in user-perceived characters (see
+        // base/PlayerName.h); at least 1 (a smaller value in the file is
+        // logged and replaced by the default).
+        std::int32_t playerNameMaxLength = 12;
 
         // Bags per player and match: 3 when cohortThreeBags != 0, else 4.
         std::int32_t throwCount() const { return cohortThreeBags != 0 ? 3 : 4; }
