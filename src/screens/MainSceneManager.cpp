@@ -10,8 +10,10 @@
 #include "screens/RatingPopup.h"
 #include "services/AttributionTokens.h"
 #include "services/KVAttribution.h"
+#include "services/KVConsent.h"
 #include "services/KVMediation.h"
 #include "ui/AUIManager.h"
+#include "ui/GDPRPopup.h"
 
 namespace Vantor::Scene::MainScene {
 namespace {
@@ -19,6 +21,21 @@ namespace {
 // Tickets name requests across every manager of the run, so a result meant
 // for a request of an earlier scene can never match a later one.
 std::uint64_t g_lastTicket = 0;
+
+// Until the player has answered the privacy consent (the first start of the
+// installation), its screen shows over the menu and whatever the menu opened;
+// the answer is stored at once, so it is never asked again.
+void AskConsentWhenUnanswered(Vantor::UI::AUIManager& ui) {
+    if (Kelvo::KVConsent::IsAnswered()) return;
+    auto* consent = ui.gameObject().GetComponentInChildren<Vantor::UI::GDPRPopup>();
+    if (!consent) {
+        engine::Log::Error("MainSceneManager - no consent screen: the privacy consent cannot be asked");
+        return;
+    }
+    if (consent->isShown()) return;
+    consent->Show(
+        [](bool accepted) { Kelvo::KVConsent::Store(accepted, ApplicationManager::environment().prefs); });
+}
 
 }  // namespace
 
@@ -67,6 +84,7 @@ void MainSceneManager::InitMainPanel() {
         return;
     }
     if (auto* panel = ui->OpenPanel<UI::MainPanel>()) panel->Init();
+    AskConsentWhenUnanswered(*ui);
 }
 
 void MainSceneManager::OnQuit() {

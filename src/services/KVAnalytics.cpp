@@ -1,6 +1,7 @@
 #include "services/KVAnalytics.h"
 
 #include "engine/platform/WallClock.h"
+#include "services/KVConsent.h"
 #include "services/ServiceJournal.h"
 
 namespace Kelvo {
@@ -23,7 +24,8 @@ void Record(AnalyticsEvent event) {
     if (event.severity) line["severity"] = KVAnalytics::SeverityName(*event.severity);
     line["name"] = event.name;
     line["value"] = event.value;
-    Journal().Append(event.utcSeconds, line);
+    // The file is written only with the player's consent; the record is kept regardless.
+    if (KVConsent::AllowsTracking()) Journal().Append(event.utcSeconds, line);
     Events().push_back(std::move(event));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
+#include "services/KVConsent.h"
 #include "services/ServiceJournal.h"
 #include "services/ServicesSettings.h"
 
@@ -29,7 +30,8 @@ void KVAttribution::trackEvent(const std::string& token) {
     nlohmann::ordered_json line;
     line["kind"] = "attribution";
     line["token"] = token;
-    Journal().Append(now, line);
+    // The file is written only with the player's consent; the record is kept regardless.
+    if (KVConsent::AllowsTracking()) Journal().Append(now, line);
     Events().push_back({now, token});
 }
 

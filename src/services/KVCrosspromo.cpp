@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
+#include "services/KVConsent.h"
 #include "services/ServiceJournal.h"
 
 namespace Kelvo {
@@ -25,7 +26,7 @@ void KVCrosspromo::Play() {
     nlohmann::ordered_json line;
     line["kind"] = "crosspromo";
     line["name"] = "Play";
-    Journal().Append(engine::WallClock::UtcSeconds(), line);
+    if (KVConsent::AllowsTracking()) Journal().Append(engine::WallClock::UtcSeconds(), line);
     Callbacks::OnPlayRequested.Invoke();
 }
 

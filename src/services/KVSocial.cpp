@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
+#include "services/KVConsent.h"
 #include "services/ServiceJournal.h"
 
 namespace Kelvo {
@@ -45,7 +46,7 @@ void KVSocial::ActivateApp() {
     nlohmann::ordered_json line;
     line["kind"] = "social";
     line["name"] = "activateApp";
-    Journal().Append(engine::WallClock::UtcSeconds(), line);
+    if (KVConsent::AllowsTracking()) Journal().Append(engine::WallClock::UtcSeconds(), line);
 }
 
 std::int32_t KVSocial::ActivationCount() {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
+#include "services/KVConsent.h"
 #include "services/KVCrosspromo.h"
 #include "services/KVMediation.h"
 #include "services/KVNotification.h"
@@ -40,6 +41,7 @@ void KelvoSDK::Initialize(const ServicesSettings& settings, std::filesystem::pat
     if (newCounter) prefs.SetInt(kPlayTimeKey, 0);
     if (state.firstConnection || newCounter) prefs.Save();
 
+    KVConsent::Load(prefs);
     KVMediation::Configure(settings);
     const std::filesystem::path userRemoteFile =
         state.dataFolder.empty() ? std::filesystem::path{} : state.dataFolder / "remote_config.json";
@@ -58,6 +60,7 @@ void KelvoSDK::Shutdown() {
     KVNotification::ClearScheduled();
     KVCrosspromo::Reset();
     KVSocial::Reset();
+    KVConsent::Reset();
 }
 
 bool KelvoSDK::IsInitialized() {

@@ -50,6 +50,8 @@ std::vector<Field> Fields(ServicesSettings& s) {
         {"twitterWebLink", &s.twitterWebLink, Form::WebLink},
         {"twitterAppLink", &s.twitterAppLink},
         {"privacyPolicyLink", &s.privacyPolicyLink, Form::WebLink},
+        {"crosspromoGameName", &s.crosspromoGameName},
+        {"crosspromoStoreLink", &s.crosspromoStoreLink, Form::WebLink},
         {"adNetworkInitialized", &s.adNetworkInitialized},
         {"networkReachable", &s.networkReachable},
         {"rewardedReady", &s.rewardedReady},

@@ -21,6 +21,8 @@
 //   store        storePackageId, storePageLink (https)
 //   social       instagramWebLink, twitterWebLink (https), instagramAppLink, twitterAppLink (any scheme)
 //   privacy      privacyPolicyLink (https)
+//   crosspromo   crosspromoGameName (text), crosspromoStoreLink (https): the studio's
+//                other game shown by the menu's cross-promotion card
 //   ads          adNetworkInitialized, networkReachable, rewardedReady (booleans),
 //                rewardedResult ("reward" or "fail": the answer when no ad screen is shown),
 //                rewardedAdCountdown (seconds the ad screen runs before its reward is earned)
@@ -60,6 +62,8 @@ struct ServicesSettings {
     std::string twitterWebLink;
     std::string twitterAppLink;
     std::string privacyPolicyLink;
+    std::string crosspromoGameName;
+    std::string crosspromoStoreLink;
 
     bool adNetworkInitialized = true;
     bool networkReachable = true;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
+#include "services/KVConsent.h"
 #include "services/KelvoSDK.h"
 #include "support/TestFolders.h"
 
@@ -44,11 +45,16 @@ class ServicesTest : public ::testing::Test {
   protected:
     ~ServicesTest() override { Kelvo::KelvoSDK::Shutdown(); }
 
+    // The privacy consent is taken as accepted (the event files are written)
+    // unless a test clears `consentAccepted` before Start.
     void Start(const Kelvo::ServicesSettings& settings = {},
                const std::vector<std::pair<std::string, std::string>>& overrides = {}) {
+        if (consentAccepted && !prefs.HasKey(Kelvo::KVConsent::kPrefKey))
+            prefs.SetInt(Kelvo::KVConsent::kPrefKey, 1);
         Kelvo::KelvoSDK::Initialize(settings, data.path(), prefs, overrides);
     }
 
+    bool consentAccepted = true;
     ScratchFolder data;
     engine::Preferences prefs{data.path() / "prefs.json"};
 };
