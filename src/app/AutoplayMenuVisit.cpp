@@ -1,5 +1,6 @@
 #include "app/AutoplayMenuVisit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/ButtonNames.h"
@@ -7,26 +8,51 @@
 #include "screens/MainPanel.h"
 #include "screens/MainSceneManager.h"
 #include "screens/ShopV2Panel.h"
+#include "screens/StatsPanel.h"
 #include "screens/TournamentPanel.h"
 #include "ui/AUIManager.h"
+#include "ui/GDPRPopup.h"
 
 namespace Vantor::App {
 namespace {
 
 using Scene::MainScene::UI::MainPanel;
 using Scene::MainScene::UI::ShopV2Panel;
+using Scene::MainScene::UI::StatsPanel;
 using Scene::MainScene::UI::TournamentPanel;
 
 // The buttons that claim a gift or take note of an unlock, in the order they are tried.
-constexpr const char* kClaimButtons[] = {ButtonNames::kVipWeeklyClaim, ButtonNames::kVipMoneyClaim,
-                                         ButtonNames::kDailyItemClaim, ButtonNames::kDailyRewardClaim,
-                                         ButtonNames::kUnlockTournamentOk};
+// The privacy consent screen of the first start comes first: it covers everything else.
+constexpr const char* kClaimButtons[] = {UI::GDPRPopup::kAcceptButtonName, ButtonNames::kVipWeeklyClaim,
+                                         ButtonNames::kVipMoneyClaim,      ButtonNames::kDailyItemClaim,
+                                         ButtonNames::kDailyRewardClaim,   ButtonNames::kUnlockTournamentOk};
 // Seconds to let a tap land and its screen react before looking again.
 constexpr double kSettle = 0.5;
+// The menu's statistics button, and the claim of the item popup a mission opens.
+constexpr const char* kStatsButton = "StatsButton";
+constexpr const char* kMissionPopupClaim = "StatsPanel_RV_ClaimBtn";
 
 ShopV2Panel* OpenShop() {
     UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
     return ui ? dynamic_cast<ShopV2Panel*>(ui->currentPanel()) : nullptr;
+}
+
+StatsPanel* OpenStatsPage() {
+    UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
+    return ui ? dynamic_cast<StatsPanel*>(ui->currentPanel()) : nullptr;
+}
+
+bool PopupShown() {
+    UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
+    return ui && ui->activePopup();
+}
+
+// Missions cleared so far, over every kind.
+std::int32_t ClearedMissions() {
+    std::int32_t cleared = 0;
+    for (std::size_t i = 0; i < StatsPanel::kRowCount; ++i)
+        cleared += StatsPanel::Progress(static_cast<StatsPanel::MissionKind>(i)).index;
+    return cleared;
 }
 
 TournamentPanel* OpenTournamentPage() {
@@ -86,6 +112,9 @@ bool AutoplayMenuVisit::Step(double now) {
     }
     if (m_state == State::OpenTournament || m_state == State::InTournament || m_state == State::LeaveTournament)
         StepTournament(now);
+    else if (m_state == State::OpenStats || m_state == State::InStats || m_state == State::ClaimInPopup ||
+             m_state == State::AfterClaim || m_state == State::LeaveStats)
+        StepStats(now);
     else
         StepShop(now);
     return m_state == State::Over;
@@ -155,10 +184,59 @@ void AutoplayMenuVisit::StepShop(double now) {
             return;
         case State::BackOnMenu:
             if (waited < kSettle) return;
+            if (StatsPanel::AnyMissionClaimable()) {
+                Enter(State::OpenStats, now);
+                return;
+            }
+            Enter(State::AfterStats, now);
+            return;
+        case State::AfterStats:
             if (MainPanel::HasTournamentAvailable())
                 Enter(State::OpenTournament, now);
             else
                 m_state = State::Over;
+            return;
+        default:
+            return;
+    }
+}
+
+void AutoplayMenuVisit::StepStats(double now) {
+    const double waited = now - m_stateStart;
+    switch (m_state) {
+        case State::OpenStats:
+            if (OpenStatsPage()) {
+                Enter(State::InStats, now);
+            } else if (waited > kSettle && MenuShown() && !m_tap(kStatsButton)) {
+                Enter(State::AfterStats, now);  // no statistics button to press
+            }
+            return;
+        case State::InStats: {
+            if (!OpenStatsPage() || waited < kSettle || PopupShown()) return;
+            for (std::size_t i = 0; i < StatsPanel::kRowCount; ++i) {
+                if (!StatsPanel::Progress(static_cast<StatsPanel::MissionKind>(i)).claimable()) continue;
+                m_clearedAtClaim = ClearedMissions();
+                if (m_tap(StatsPanel::kClaimNames[i])) {
+                    Enter(State::ClaimInPopup, now);
+                    return;
+                }
+            }
+            if (m_tap(StatsPanel::kBackName)) Enter(State::LeaveStats, now);
+            return;
+        }
+        case State::ClaimInPopup:
+            // The popup pops in, then its claim gives the item.
+            if (waited < kSettle) return;
+            if (m_tap(kMissionPopupClaim)) Enter(State::AfterClaim, now);
+            return;
+        case State::AfterClaim:
+            // The celebration and the close animation run before the page is back.
+            if (PopupShown()) return;
+            m_missionsClaimed += std::max(0, ClearedMissions() - m_clearedAtClaim);
+            Enter(State::InStats, now);
+            return;
+        case State::LeaveStats:
+            if (MenuShown()) Enter(State::AfterStats, now);
             return;
         default:
             return;

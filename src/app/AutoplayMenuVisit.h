@@ -5,7 +5,10 @@
 // calendar, the daily item gift behind the menu's gift button), then visits
 // the shop, draws a random item on every tab whenever the balance covers its
 // price (waiting out the draw and the unlock celebration each time), goes
-// back to the menu, and, when a tournament is open (MainPanel::
+// back to the menu, then, when a mission row of the statistics page has its
+// goal reached (StatsPanel::AnyMissionClaimable, which covers the menu's
+// statistics dot), opens that page, claims each full row through the item
+// popup's claim button, goes back to the menu, and, when a tournament is open (MainPanel::
 // HasTournamentAvailable), enters it: the tournament page draws an opponent
 // and Play hands over to the menu's tournament pre-match, whose START the
 // driver then taps as for any match. A page with nothing to play (a
@@ -14,7 +17,7 @@
 // The visit is a small state machine stepped once a frame by the driver; it
 // taps through the driver's tap function (one tap at a time, the driver
 // finishes each tap on the next frame). It counts the items the shop's draws
-// unlocked. Waiting longer than the step limit for the screen it needs is a
+// unlocked and the missions it cleared. Waiting longer than the step limit for the screen it needs is a
 // failure with a message; the visit never hangs. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -39,6 +42,8 @@ class AutoplayMenuVisit {
     const std::string& error() const { return m_error; }
     // Items the shop's draws unlocked, over every visit.
     std::int32_t itemsBought() const { return m_itemsBought; }
+    // Missions the statistics page's claims cleared, over every visit.
+    std::int32_t missionsClaimed() const { return m_missionsClaimed; }
     // The last visit ended on a tournament pre-match.
     bool enteredTournament() const { return m_enteredTournament; }
 
@@ -50,6 +55,12 @@ class AutoplayMenuVisit {
         AfterDraw,
         LeaveShop,
         BackOnMenu,
+        OpenStats,
+        InStats,
+        ClaimInPopup,
+        AfterClaim,
+        LeaveStats,
+        AfterStats,
         OpenTournament,
         InTournament,
         LeaveTournament,
@@ -59,6 +70,7 @@ class AutoplayMenuVisit {
     void Enter(State state, double now);
     bool StepGifts(double now);
     void StepShop(double now);
+    void StepStats(double now);
     void StepTournament(double now);
     void Fail(const std::string& message);
 
@@ -67,6 +79,8 @@ class AutoplayMenuVisit {
     double m_stateStart = 0.0;
     std::int32_t m_tab = 0;
     std::int32_t m_itemsBought = 0;
+    std::int32_t m_missionsClaimed = 0;
+    std::int32_t m_clearedAtClaim = 0;
     std::size_t m_ownedAtDraw = 0;
     bool m_enteredTournament = false;
     bool m_triedOtherTab = false;

@@ -17,17 +17,24 @@
 #include "screens/DailyItemUnlockPopup.h"
 #include "screens/DailyRewardScreens.h"
 #include "screens/DailyRewardsInterface.h"
+#include "screens/Forcing_Ogury_GDPR.h"
 #include "screens/ItemUnlockPopup.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/LosePopup.h"
 #include "screens/MainPanel.h"
 #include "screens/MenuScreens.h"
 #include "screens/MoneyTopCanvas.h"
+#include "screens/NotificationKV.h"
 #include "screens/OptionsTopCanvas.h"
+#include "screens/PublisherScreens.h"
 #include "screens/RatingPopup.h"
 #include "screens/ResultScreens.h"
 #include "screens/SelectFlagPopup.h"
+#include "screens/SettingsPopup.h"
+#include "screens/SettingsScreens.h"
 #include "screens/ShopScreens.h"
+#include "screens/StatsPanel.h"
+#include "screens/StatsScreens.h"
 #include "screens/TournamentPanel.h"
 #include "screens/TournamentScreens.h"
 #include "screens/UnlockPopupScreens.h"
@@ -36,6 +43,7 @@
 #include "screens/VIPWeeklyGiftPopup.h"
 #include "screens/WinPopup.h"
 #include "services/KVMediation.h"
+#include "ui/GDPRPopup.h"
 #include "ui/InformationPopup.h"
 #include "ui/ProcessingPopup.h"
 #include "ui/UiScreens.h"
@@ -46,6 +54,10 @@ void MainSceneBackAction::Update() {
     if (!engine::Input::backPressed()) return;
     // The ad placeholder answers the back action on its own.
     if (Kelvo::KVRewardedAdScreen::current() || Kelvo::KVMediation::IsShowingRewarded()) return;
+    // The consent screen waits for its answer: back does nothing while it shows.
+    if (auto* consent = gameObject().GetComponentInChildren<Vantor::UI::GDPRPopup>();
+        consent && consent->isShown())
+        return;
     if (auto* ui = gameObject().GetComponent<MainSceneUIManager>()) ui->Back();
 }
 
@@ -101,12 +113,14 @@ MainSceneUIManager* BuildMainSceneUI() {
     MoneyBonusPanel* bonusPanel = BuildMoneyBonusPanel(root);
     ShopV2Panel* shopPanel = BuildShopV2Panel(root);
     TournamentPanel* tournamentPanel = BuildTournamentPanel(root);
+    StatsPanel* statsPanel = BuildStatsPanel(root);
     LeaveGamePopup* leaveGame = BuildLeaveGamePopup(root);
     LeaveMatchPopup* leaveMatch = BuildLeaveMatchPopup(root);
     WinPopup* win = BuildWinPopup(root);
     LosePopup* lose = BuildLosePopup(root);
     RatingPopup* rating = BuildRatingPopup(root);
     SelectFlagPopup* selectFlag = BuildSelectFlagPopup(root);
+    SettingsPopup* settings = BuildSettingsPopup(root);
     UnlockTournamentPopup* unlockTournament = BuildUnlockTournamentPopup(root);
     ItemUnlockPopup* itemUnlock = BuildItemUnlockPopup(root);
     DailyItemUnlockPopup* dailyItem = BuildDailyItemUnlockPopup(root);
@@ -117,12 +131,16 @@ MainSceneUIManager* BuildMainSceneUI() {
     MoneyTopCanvas* moneyBar = BuildMoneyTopCanvas(root);
     OptionsTopCanvas* optionsBar = BuildOptionsTopCanvas(root);
     Vantor::UI::ProcessingPopup* processing = Vantor::UI::BuildProcessingPopup(root);
+    // The consent screen over everything (shown by the scene manager at first start).
+    BuildGDPRPopup(root);
+    BuildNotifications(root);
+    root->AddComponent<Forcing_Ogury_GDPR>();
 
     Vantor::UI::AUIManager::Screens screens;
-    screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel, tournamentPanel};
-    screens.popups = {leaveGame,       leaveMatch, win,       lose,       rating,     information,
-                      dailyRewards,    itemUnlock, dailyItem, weeklyGift, dailyMoney, selectFlag,
-                      unlockTournament};
+    screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel, tournamentPanel, statsPanel};
+    screens.popups = {leaveGame,  leaveMatch, win,        lose,       rating,     information,     dailyRewards,
+                      itemUnlock, dailyItem,  weeklyGift, dailyMoney, selectFlag,      unlockTournament,
+                      settings};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/LevelTemplate.h"
+#include "base/PlayerName.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -25,7 +27,10 @@
 #include "screens/MainSceneManager.h"
 #include "screens/MoneyTopCanvas.h"
 #include "screens/SelectFlagPopup.h"
+#include "screens/SettingsPopup.h"
 #include "screens/ShopV2Panel.h"
+#include "screens/SocialButton.h"
+#include "screens/StatsPanel.h"
 #include "screens/TournamentPanel.h"
 #include "screens/UnlockTournamentPopup.h"
 #include "screens/VIPDailyMoneyPopup.h"
@@ -41,16 +46,6 @@ namespace Vantor::Scene::MainScene::UI {
 namespace {
 
 using Utils::SetActive;
-
-// One mission kind counts when not every mission of it is cleared and the
-// statistic has reached the goal of the current mission.
-bool MissionReady(const std::vector<bool>& cleared, const std::vector<std::int32_t>& goals,
-                  std::int32_t currentIndex, std::uint64_t statistic) {
-    if (cleared.empty() || cleared.back()) return false;
-    if (currentIndex < 0 || static_cast<std::size_t>(currentIndex) >= goals.size()) return false;
-    const std::int32_t goal = goals[static_cast<std::size_t>(currentIndex)];
-    return goal <= 0 || statistic >= static_cast<std::uint64_t>(goal);
-}
 
 // Whole seconds left on a cool-down end stamp (negative once it has passed).
 std::int64_t SecondsLeft(std::uint32_t endStamp) {
@@ -80,13 +75,22 @@ void MainPanel::Awake() {
         ++slot;
     }
     RefreshNameButton();
+    if (engine::InputField* field = m_nameInputField.Get()) {
+        m_nameEdits[0] = field->onEndEdit.Subscribe([this](const std::string& text) { SetName(text); });
+        m_nameEdits[1] = field->onValueChanged.Subscribe([this](const std::string& text) { EditName(text); });
+        field->SetTextWithoutNotify(ApplicationManager::datas().playerName());
+    }
     m_enemyFoundSubscription =
         SearchingCanvas::OnEnemyFound.Subscribe([this](SearchingCanvas* canvas) { OnEnemyFound(canvas); });
+    const std::int32_t socialCohort = ApplicationManager::config().game.cohortSocialButtons;
+    SetActive(m_socialButtons, socialCohort == 1);
+    SetActive(m_socialButtonsRewarded, socialCohort == 2);
 }
 
 void MainPanel::OnDestroy() {
     m_enemyFoundSubscription.Reset();
     for (auto& click : m_clicks) click.Reset();
+    for (auto& edit : m_nameEdits) edit.Reset();
     AUIPanel::OnDestroy();
 }
 
@@ -122,7 +126,7 @@ void MainPanel::OnEnable() {
 
     SetActive(m_playerCanvas, true);
     RefreshNotifications();
-    if (ApplicationManager::config().game.showCrossPromo) Kelvo::KVCrosspromo::Play();
+    RequestCrossPromo();
 }
 
 void MainPanel::OnDisable() {
@@ -130,8 +134,17 @@ void MainPanel::OnDisable() {
     m_tapScaleTween.Pause();
     if (auto* tap = m_tapText.Get())
         engine::RectTransform::Of(tap->gameObject()).SetLocalScale(glm::vec2(1.0f));
-    if (ApplicationManager::isInitialized() && ApplicationManager::config().game.showCrossPromo)
-        Kelvo::KVCrosspromo::Play();
+    if (ApplicationManager::isInitialized()) RequestCrossPromo();
+}
+
+void MainPanel::RequestCrossPromo() const {
+    if (!ApplicationManager::config().game.showCrossPromo) return;
+    if (const engine::GameObject* card = CrosspromoGO.Get(); card && card->activeSelf()) return;
+    Kelvo::KVCrosspromo::Play();
+}
+
+void MainPanel::PlayVideoCallback() {
+    engine::Log::Info("Finished Playing Crosspromo Video");
 }
 
 // ---- the menu's own life ---------------------------------------------------
@@ -281,6 +294,8 @@ void MainPanel::InitTournament(const LevelTemplate& level, bool isInternational)
 void MainPanel::RefreshNameUI() {
     RefreshPlayerCard();
     RefreshNameButton();
+    if (engine::InputField* field = m_nameInputField.Get(); field && !field->isFocused())
+        field->SetTextWithoutNotify(ApplicationManager::datas().playerName());
 }
 
 void MainPanel::RefreshNameButton() {
@@ -289,8 +304,53 @@ void MainPanel::RefreshNameButton() {
 }
 
 void MainPanel::OnClickEditName() {
-    // Typing a name comes with the settings; the flag choice is open at once.
+    auto* ui = UIManager();
+    // A tap on the card while typing ends the edit on its press, which opens
+    // the flag choice; its release must not start a new edit under the popup.
+    if (ui && ui->activePopup()) return;
+    engine::InputField* field = m_nameInputField.Get();
+    if (!field) {
+        if (ui) ui->OpenPopup<SelectFlagPopup>();
+        return;
+    }
+    ShowNameEntry(true);
+    field->ActivateInputField();
+    field->SetText("");
+}
+
+void MainPanel::EditName(const std::string& text) {
+    engine::InputField* field = m_nameInputField.Get();
+    if (!field || !ApplicationManager::isInitialized()) return;
+    const std::int32_t cap = ApplicationManager::config().game.playerNameMaxLength;
+    const std::string shown = PlayerName::Clean(text, cap, PlayerName::Editing::InProgress);
+    if (shown != field->text()) field->SetTextWithoutNotify(shown);
+    if (auto* card = m_playerInfoDisplay.Get()) card->SetText(shown);
+}
+
+void MainPanel::SetName(const std::string& text) {
+    ShowNameEntry(false);
+    // An edit cut short by the program closing: the saved data may be gone already.
+    if (!ApplicationManager::isInitialized()) return;
+    GameDatas& datas = ApplicationManager::datas();
+    const std::string name = PlayerName::Clean(text, ApplicationManager::config().game.playerNameMaxLength);
+    if (!name.empty() && name != datas.playerName()) {
+        datas.playerName(name);
+        ApplicationManager::SaveGameDatas();
+    }
+    if (engine::InputField* field = m_nameInputField.Get()) field->SetTextWithoutNotify(datas.playerName());
+    RefreshPlayerCard();
+    // An edit ended by the menu closing (a match starting, the shop opening) opens nothing.
+    if (!gameObject().activeInHierarchy()) return;
     if (auto* ui = UIManager()) ui->OpenPopup<SelectFlagPopup>();
+}
+
+void MainPanel::ShowNameEntry(bool typing) {
+    engine::InputField* field = m_nameInputField.Get();
+    engine::Text* entry = field ? field->textComponent() : nullptr;
+    if (entry) entry->gameObject().SetActive(typing);
+    // The card's own name label gives way to the entry while typing.
+    if (auto* card = m_playerInfoDisplay.Get())
+        if (engine::Text* name = card->m_playerNameTxt.Get()) name->SetAlpha(typing ? 0.0f : 1.0f);
 }
 
 engine::Coroutine MainPanel::StartMoneyBonusLevelCR() {
@@ -433,16 +493,12 @@ bool MainPanel::HasTournamentAvailable() {
 }
 
 bool MainPanel::HasGiftAvailableInStats() {
-    GameDatas& datas = ApplicationManager::datas();
-    const GameConfig::GameSettings& game = ApplicationManager::config().game;
-    return MissionReady(datas.throwCountMissionClearArray(), game.throwCountMissionGoalArray,
-                        datas.throwCountCurrentMissionIndex(), datas.throwCount()) ||
-           MissionReady(datas.cornholeCountMissionClearArray(), game.cornholeCountMissionGoalArray,
-                        datas.cornholeCountCurrentMissionIndex(), datas.cornholeCount()) ||
-           MissionReady(datas.totalScoreMissionClearArray(), game.totalScoreMissionGoalArray,
-                        datas.totalScoreCurrentMissionIndex(), datas.totalScore()) ||
-           MissionReady(datas.gameWonMissionClearArray(), game.gameWonMissionGoalArray,
-                        datas.gameWonCurrentMissionIndex(), datas.gameWonCount());
+    // The statistics page's own reading of each kind (only missions with a
+    // goal and a reward count), for bags thrown, cornholes, points and wins.
+    using Kind = GameDatas::MissionKind;
+    for (Kind kind : {Kind::ThrowCount, Kind::CornholeCount, Kind::TotalScore, Kind::GameWon})
+        if (StatsPanel::Progress(kind).claimable()) return true;
+    return false;
 }
 
 bool MainPanel::CanDrawInShop() {
@@ -469,10 +525,13 @@ void MainPanel::OnClickShop() {
     SetPlayerCanvasVisible(false);
 }
 void MainPanel::OnClickStats() {
-    NotAvailable("StatsPanel");
+    auto* ui = UIManager();
+    if (!ui || !ui->OpenPanel<StatsPanel>()) return;
+    // The card shows again when the menu is enabled.
+    SetPlayerCanvasVisible(false);
 }
 void MainPanel::OnClickSettings() {
-    NotAvailable("SettingsPopup");
+    if (auto* ui = UIManager()) ui->OpenPopup<SettingsPopup>();
 }
 void MainPanel::OnClickTournamentBtn() {
     auto* ui = UIManager();

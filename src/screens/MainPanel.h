@@ -10,9 +10,13 @@
 // The panel shows the logo, the player card (name, rank, flag), the level
 // label, the start button with its tap prompt, the money bar, and the round
 // icon buttons of the other screens (shop, statistics, settings, tournament,
-// daily gift, daily reward calendar) with their notification dots. The
-// statistics and settings screens do not exist yet: their buttons only log
-// that the screen is not available.
+// daily gift, daily reward calendar) with their notification dots.
+// Statistics opens the statistics page. Settings opens the settings popup.
+//
+// Name: while no flag is chosen the player card is a button; a tap focuses
+// the card's name field and clears it, every change shows the cleaned capitals
+// (base/PlayerName.h), and the end of the edit (Return, or a tap elsewhere)
+// saves a non-empty cleaned name and opens the flag choice.
 //
 // Gifts: each time the menu shows it opens at most one VIP gift popup (the
 // weekly item when due, else the daily money when due); the gift button shows
@@ -37,6 +41,7 @@ class SearchingCanvas;
 namespace engine {
 class CanvasGroup;
 class GameObject;
+class InputField;
 class ParticleSystem;
 class Text;
 class UIImage;
@@ -55,6 +60,7 @@ class PushButton;
 namespace Vantor::Scene::MainScene::UI {
 
 class PlayerSumupDisplay;
+class SocialButton;
 
 class MainPanel : public Vantor::UI::AUIPanel {
   public:
@@ -81,8 +87,17 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Ref<engine::GameObject> m_logoImg;
     engine::Ref<engine::UIImage> m_flagImg;  // the opponent's emblem before a tournament match
     engine::Ref<Vantor::UI::PushButton> dailyRewardButton;  // opens the daily reward calendar
-    // The player card: usable while no flag is chosen, it opens the flag choice.
+    // The player card: usable while no flag is chosen, it starts the name entry.
     engine::Ref<Vantor::UI::PushButton> m_inputBtn;
+    // The name entry on the player card; its label shows only while typing.
+    engine::Ref<engine::InputField> m_nameInputField;
+    // The social-network buttons: the plain block shows with
+    // cohortSocialButtons = 1, the rewarded one with 2.
+    engine::Ref<SocialButton> m_socialButtons;
+    engine::Ref<SocialButton> m_socialButtonsRewarded;
+    // The cross-promotion card (screens/CrosspromoView.h): asked for when the
+    // menu shows or hides while showCrossPromo is on, unless already shown.
+    engine::Ref<engine::GameObject> CrosspromoGO;
 
     // ---- called from other screens ----
     // After every OpenPanel<MainPanel>() that returns to the menu.
@@ -98,6 +113,8 @@ class MainPanel : public Vantor::UI::AUIPanel {
     void SetPlayerCanvasVisible(bool visible);
     // Subscribed to SearchingCanvas::OnEnemyFound; canvas may be null.
     void OnEnemyFound(SearchingCanvas* canvas);
+    // The cross-promotion view has finished (closed or followed).
+    void PlayVideoCallback();
 
     // The three notification rules.
     static bool HasGiftAvailableInStats();
@@ -118,6 +135,11 @@ class MainPanel : public Vantor::UI::AUIPanel {
     void OnClickGift();
     void OnClickDailyReward();
     void OnClickEditName();
+    // Name field callbacks: every change (the card shows the cleaned capitals)
+    // and the end of the edit (a non-empty cleaned name is saved; the flag
+    // choice opens in every case).
+    void EditName(const std::string& text);
+    void SetName(const std::string& text);
 
     void Awake() override;
     void OnEnable() override;
@@ -139,7 +161,11 @@ class MainPanel : public Vantor::UI::AUIPanel {
     // The daily reward calendar has a reward due.
     bool DailyRewardDue() const;
     void RefreshPlayerCard();
+    // Shows the name entry over the card while typing, the card's name otherwise.
+    void ShowNameEntry(bool typing);
     void RefreshNotifications();
+    // Asks the services layer for the cross-promotion when it is on and not shown.
+    void RequestCrossPromo() const;
     void NotAvailable(const char* screen) const;
 
     bool m_enemyFound = false;
@@ -151,6 +177,7 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Tween m_giftTween;
     engine::Subscription m_enemyFoundSubscription;
     engine::Subscription m_clicks[8];
+    engine::Subscription m_nameEdits[2];
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -8,13 +8,17 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticleRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "match_ui/PlayerSumupDisplay.h"
+#include "screens/CrosspromoView.h"
 #include "screens/MainPanel.h"
 #include "screens/MoneyTopCanvas.h"
 #include "screens/OptionsTopCanvas.h"
+#include "screens/PublisherScreens.h"
+#include "screens/SocialButton.h"
 #include "ui/PushButton.h"
 #include "ui/UiKit.h"
 #include "util/AutoScaleLoop.h"
@@ -198,6 +202,29 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     cardButton->SetTransition(engine::Selectable::Transition::None);
     cardButton->m_animationTransform = &engine::RectTransform::Of(card->gameObject());
     cardHit->SetActive(true);
+    // The name entry over the card's large name: its label (with the caret and
+    // the "TYPE YOUR NAME" hint) shows only while typing.
+    engine::GameObject* nameRect = &card->m_playerNameTxt->gameObject();
+    engine::GameObject* fieldObject = Kit::MakeStretched(nameRect, "NameField");
+    auto* nameField = fieldObject->AddComponent<engine::InputField>();
+    nameField->SetTransition(engine::Selectable::Transition::None);
+    engine::Text* entry = Kit::MakeText(fieldObject, "Text", "", Kit::TextStyle::Title, Palette::Ink,
+                                        engine::TextAnchor::MiddleLeft);
+    entry->SetFontSize(88.0f);
+    entry->SetBestFit(true, 36.0f);
+    entry->SetWordWrap(false);
+    engine::Text* hint = Kit::MakeText(&entry->gameObject(), "Placeholder", "TYPE YOUR NAME",
+                                       Kit::TextStyle::Label, Palette::Disabled, engine::TextAnchor::MiddleLeft);
+    // Clear of the caret at the start of the empty entry.
+    engine::RectTransform::Of(hint->gameObject()).SetAnchoredPosition({18.0f, 0.0f});
+    engine::RectTransform::Of(hint->gameObject()).SetSizeDelta({-36.0f, 0.0f});
+    hint->SetFontSize(60.0f);
+    hint->SetWordWrap(false);
+    hint->SetBestFit(true, 30.0f);
+    nameField->caretGlyph = "\u2502";  // a thin bar: "|" reads as an "I" among capitals
+    nameField->SetTextComponent(entry);
+    nameField->SetPlaceholder(&hint->gameObject());
+    entry->gameObject().SetActive(false);
 
     // Side buttons: the other screens of the menu.
     // Positions are the buttons' outer bottom corners (the kit pivots at the anchor).
@@ -253,6 +280,10 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
                         }());
     start->SetIsInteractable(false);
 
+    // Social buttons above the top side buttons (which block shows is decided at creation).
+    SocialButton* socialButtons = BuildSocialButtons(root, false);
+    SocialButton* socialButtonsRewarded = BuildSocialButtons(root, true);
+
     // Full-screen blocker over everything else.
     engine::UIImage* blocker = Kit::MakeClickBlocker(root, "BlockClick");
     blocker->gameObject().SetActive(false);
@@ -268,6 +299,7 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     panel->m_giftBtn = gift;
     panel->dailyRewardButton = dailyReward;
     panel->m_inputBtn = cardButton;
+    panel->m_nameInputField = nameField;
     panel->m_statsNotificationGO = Kit::NotificationDot(*stats);
     panel->m_shopNotificationGO = Kit::NotificationDot(*shop);
     panel->m_tournamentNotificationGO = Kit::NotificationDot(*tournament);
@@ -279,6 +311,14 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     panel->m_logoContainerCanvasGr = logoGroup;
     panel->m_logoImg = logoImg;
     panel->m_flagImg = flagImage;
+    panel->m_socialButtons = socialButtons;
+    panel->m_socialButtonsRewarded = socialButtonsRewarded;
+    // The cross-promotion card sits under the blocker, so the blocker still covers it.
+    CrosspromoView* crosspromo = BuildCrosspromoView(parent, root, panel);
+    if (engine::GameObject* promoCard = crosspromo->m_card.Get()) {
+        promoCard->SetSiblingIndex(blocker->gameObject().siblingIndex());
+        panel->CrosspromoGO = promoCard;
+    }
     return panel;
 }
 

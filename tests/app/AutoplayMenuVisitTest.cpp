@@ -12,6 +12,7 @@
 #include "screens/DailyRewards.h"
 #include "screens/DailyRewardsInterface.h"
 #include "screens/MainPanel.h"
+#include "screens/StatsPanel.h"
 #include "support/GameHarness.h"
 #include "support/TestFolders.h"
 
@@ -65,11 +66,13 @@ TEST(AutoplayMenuVisit, ClaimsEveryDueGiftAndBuysWhatItCanAfford) {
     EXPECT_FALSE(calendar->IsRewardAvailable()) << "the reward calendar";
 
     // The weekly item, the calendar's day-1 item and the daily item are gifts;
-    // the rest was bought, and the summary says how many.
+    // the rest was bought or came with a mission (items unlocked), and the
+    // summary says how many.
     const std::int32_t bought = driver->summary().itemsBought;
+    const std::int32_t missions = driver->summary().missionsClaimed;
     EXPECT_GE(bought, 2) << "a thousand coins pay for two items at the full price";
     EXPECT_LT(datas.softCurrency(), 1000u + 200u + 500u);
-    EXPECT_EQ(Owned(), ownedBefore + 3u + static_cast<std::size_t>(bought));
+    EXPECT_EQ(Owned(), ownedBefore + 3u + static_cast<std::size_t>(bought + missions));
     EXPECT_NE(Vantor::App::AutoplaySummaryJson(driver->summary())
                   .find("\"itemsBought\": " + std::to_string(bought)),
               std::string::npos);
@@ -136,6 +139,40 @@ TEST(AutoplayMenuVisit, PlaysTheWorldTournamentWhenTheNationalOneCoolsDownAndThe
     again.Boot();
     EXPECT_EQ(ApplicationManager::datas().tournamentInternationalCooldownRemainingTime(), worldCoolDownEnd);
     EXPECT_FALSE(Vantor::Scene::MainScene::UI::MainPanel::HasTournamentAvailable()) << "both cool down";
+}
+
+// Statistics past their goals: before its match the visit opens the
+// statistics page and claims every full row through the item popup.
+TEST(AutoplayMenuVisit, ClaimsEveryMissionWhoseGoalIsReached) {
+    using Vantor::Scene::MainScene::UI::StatsPanel;
+    using Kind = Vantor::GameDatas::MissionKind;
+    testsupport::ScratchFolder folder;
+    coretest::GameHarness game{folder.path()};
+    game.Boot();
+    Vantor::GameDatas& datas = ApplicationManager::datas();
+    const auto& settings = ApplicationManager::config().game;
+    datas.throwCount(static_cast<std::uint64_t>(settings.throwCountMissionGoalArray.back()));
+    datas.gameWonCount(static_cast<std::uint64_t>(settings.gameWonMissionGoalArray.front()));
+    ASSERT_TRUE(StatsPanel::AnyMissionClaimable());
+    const std::size_t ownedBefore = Owned();
+
+    std::ostringstream out, err;
+    Vantor::App::AutoplayDriver* driver = PlayOneMatch(game, out, err);
+    ASSERT_TRUE(driver->done());
+    ASSERT_FALSE(driver->failed()) << driver->error();
+
+    EXPECT_TRUE(StatsPanel::Progress(Kind::ThrowCount).allDone()) << "both throw missions";
+    EXPECT_GE(StatsPanel::Progress(Kind::GameWon).index, 1) << "the first win mission";
+    std::int32_t cleared = 0;
+    for (std::size_t i = 0; i < StatsPanel::kRowCount; ++i)
+        cleared += StatsPanel::Progress(static_cast<Kind>(i)).index;
+    const std::int32_t claimed = driver->summary().missionsClaimed;
+    EXPECT_EQ(claimed, cleared);
+    EXPECT_GE(claimed, static_cast<std::int32_t>(settings.throwCountMissionGoalArray.size()) + 1);
+    EXPECT_GE(Owned(), ownedBefore + static_cast<std::size_t>(claimed)) << "each mission gave its item";
+    EXPECT_NE(Vantor::App::AutoplaySummaryJson(driver->summary())
+                  .find("\"missionsClaimed\": " + std::to_string(claimed)),
+              std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/ButtonNames.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "match/ClassicLevel.h"
 #include "match_ui/BannerUI.h"
@@ -19,6 +20,7 @@
 #include "screens/DailyRewards.h"
 #include "screens/MainPanel.h"
 #include "screens/SelectFlagPopup.h"
+#include "screens/SettingsPopup.h"
 #include "screens/TournamentScreens.h"
 #include "screens/VIPDailyMoneyPopup.h"
 #include "support/BonusCourse.h"
@@ -148,14 +150,13 @@ TEST_F(MainPanelScene, LevelAndRankLabels) {
     }
 }
 
-TEST_F(MainPanelScene, ScreensThatComeLaterOnlySayTheyAreNotAvailable) {
-    for (const char* name : {"StatsButton", "SettingsButton"}) {
-        SCOPED_TRACE(name);
-        engine::LogCapture log;
-        ASSERT_TRUE(Tap(name));
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "is not available yet"));
-        EXPECT_EQ(ui->currentPanel(), panel);
-    }
+TEST_F(MainPanelScene, TheSettingsButtonOpensTheSettingsPopupOverTheMenu) {
+    ASSERT_TRUE(Tap("SettingsButton"));
+    auto* settings = ui->GetPopup<Vantor::Scene::MainScene::UI::SettingsPopup>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->gameObject().activeSelf());
+    EXPECT_EQ(ui->activePopup(), settings);
+    EXPECT_EQ(ui->currentPanel(), panel);
 }
 
 // ---- notification rules ----------------------------------------------------
@@ -441,10 +442,13 @@ TEST_F(MenuGifts, TheCalendarButtonFollowsTheSettingAndWhatIsLeftToDraw) {
 
 namespace {
 
-TEST_F(MainPanelScene, ThePlayerCardOpensTheFlagChoiceUntilAFlagIsChosen) {
+TEST_F(MainPanelScene, ThePlayerCardLeadsToTheFlagChoiceUntilAFlagIsChosen) {
     using Vantor::Scene::MainScene::UI::SelectFlagPopup;
     ASSERT_EQ(ApplicationManager::datas().selectedFederationIndex(), -1);
     ASSERT_TRUE(Tap(Vantor::ButtonNames::kEditName));
+    // The card starts the name entry; Return ends it and opens the flag choice.
+    ASSERT_TRUE(panel->m_nameInputField->isFocused());
+    panel->m_nameInputField->FeedSubmit();
     game.Seconds(0.5);
     auto* popup = ui->GetPopup<SelectFlagPopup>();
     ASSERT_NE(popup, nullptr);

@@ -29,6 +29,7 @@
 #include "screens/MainSceneManager.h"
 #include "services/KVAnalytics.h"
 #include "services/KVAttribution.h"
+#include "services/KVConsent.h"
 #include "services/KelvoSDK.h"
 #include "ui/AUIManager.h"
 
@@ -61,10 +62,16 @@ class GameHarness {
     // itself, so by default the harness marks them as taken just now. The
     // daily item gift (a button, not a popup) is left as the save has it.
     void SetMenuGiftsDue(bool due) { m_menuGiftsDue = due; }
+    // Whether the privacy consent is answered "yes" before the first launch
+    // on the folder (the default, so scenarios start on the menu itself); off,
+    // the folder's preferences decide and a fresh folder shows the consent screen.
+    void SetConsentAnswered(bool answered) { m_consentAnswered = answered; }
 
     // Builds the first scene (the init scene unless told) and runs `frames`
     // frames: five are enough for the main scene to be up.
     void Boot(int frames = 5, int firstScene = 0) {
+        if (m_consentAnswered && !m_prefs->HasKey(Kelvo::KVConsent::kPrefKey))
+            m_prefs->SetInt(Kelvo::KVConsent::kPrefKey, 1);
         m_giftStamps = Vantor::GameDatas::onLoadComplete.Subscribe([this] {
             if (m_menuGiftsDue || !Vantor::ApplicationManager::isInitialized()) return;
             Vantor::GameDatas& datas = Vantor::ApplicationManager::datas();
@@ -115,6 +122,7 @@ class GameHarness {
     engine::Subscription m_input;
     engine::Subscription m_giftStamps;
     bool m_menuGiftsDue = false;
+    bool m_consentAnswered = true;
 };
 
 // A copy of the authored content with one value of game_config.json replaced
