@@ -12,6 +12,9 @@
 // icon buttons of the other screens (shop, statistics, settings, tournament,
 // daily gift, daily reward calendar) with their notification dots.
 // Statistics opens the statistics page. Settings opens the settings popup.
+// The remote cohort shows one of two social blocks (plain or rewarded,
+// SocialButton), and with the cross-promotion setting on the menu asks for the
+// cross-promotion card whenever it is shown or hidden while the card is not up.
 //
 // Name: while no flag is chosen the player card is a button; a tap focuses
 // the card's name field and clears it, every change shows the cleaned capitals

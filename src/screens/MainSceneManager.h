@@ -2,8 +2,9 @@
 // Manager of the main scene, where the game is played. It ties the scene's UI
 // manager to the application manager, opens the main menu once the remote
 // values are applied (at once when they already are, else in the frame they
-// arrive), and is the one place through which every screen asks for a
-// rewarded video. Backing out of the root screen quits (through the leave-game
+// arrive), shows the consent screen over it while the player has not
+// answered it yet (the answer goes to KVConsent), and is the one place
+// through which every screen asks for a rewarded video. Backing out of the root screen quits (through the leave-game
 // popup, see MainSceneUIManager).
 //
 // Rewarded videos: ShowRewardedVideo answers each accepted request exactly

@@ -5,6 +5,8 @@
 //   {"time":"2024-05-01T12:00:00Z","kind":"design","name":"Main menu reach","value":0}
 //   {"time":"…","kind":"progression","status":"Complete","name":"3","value":-1}
 //   {"time":"…","kind":"error","severity":"Warning","name":"EarlyEnd","value":0}
+// The file gets lines only after the player accepted the consent screen
+// (KVConsent::AllowsTracking); the in-memory record is kept regardless.
 // Fire-and-forget: nothing is returned and nothing fails. Main thread only.
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,9 @@
 // <data folder>/attribution.jsonl:
 //   {"time":"2024-05-01T12:00:00Z","kind":"attribution","token":"k3x9p2"}
 // A token that is not 6 lower-case letters or digits (an unconfigured one,
-// typically empty) is logged as a warning and not sent. Fire-and-forget.
-// Main thread only.
+// typically empty) is logged as a warning and not sent. The file gets lines
+// only after the player accepted the consent screen (KVConsent); the
+// in-memory record is kept regardless. Fire-and-forget. Main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
