@@ -21,11 +21,7 @@ void LeaveGamePopup::OnAcceptButtonPressed() {
 
 void LeaveGamePopup::OnDeclineButtonPressed() {
     AConfirmPopup::OnDeclineButtonPressed();
-    // Closing declines once more (the listeners are already gone): close only from outside a close.
-    if (m_closing || !gameObject().activeSelf()) return;
-    m_closing = true;
-    Close();
-    m_closing = false;
+    CloseOnce();
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -13,9 +13,6 @@ class LeaveGamePopup : public Vantor::UI::AConfirmPopup {
     void OnAcceptButtonPressed() override;
     // onDecline's listeners, then the popup closes.
     void OnDeclineButtonPressed() override;
-
-  private:
-    bool m_closing = false;  // closing runs the decline again: close only once
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

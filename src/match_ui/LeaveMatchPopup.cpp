@@ -34,20 +34,13 @@ void LeaveMatchPopup::ReleaseTime() {
 
 void LeaveMatchPopup::OnAcceptButtonPressed() {
     AConfirmPopup::OnAcceptButtonPressed();
-    if (m_closing || !gameObject().activeSelf()) return;
-    m_closing = true;
     onDecline.Clear();  // leaving is not resuming
-    Close();
-    m_closing = false;
-    if (leaveMatch) leaveMatch();
+    if (CloseOnce() && leaveMatch) leaveMatch();
 }
 
 void LeaveMatchPopup::OnDeclineButtonPressed() {
     AConfirmPopup::OnDeclineButtonPressed();
-    if (m_closing || !gameObject().activeSelf()) return;
-    m_closing = true;
-    Close();
-    m_closing = false;
+    CloseOnce();
 }
 
 }  // namespace Vantor::Scene::MainScene::UI

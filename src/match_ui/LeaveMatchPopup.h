@@ -38,7 +38,6 @@ class LeaveMatchPopup : public Vantor::UI::AConfirmPopup {
 
     bool m_holdsTime = false;
     float m_timeScaleBefore = 1.0f;
-    bool m_closing = false;  // closing runs the decline again: close only once
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -48,6 +48,14 @@ void AConfirmPopup::OnDeclineButtonPressed() {
     onDecline.Clear();
 }
 
+bool AConfirmPopup::CloseOnce() {
+    if (m_closing || !gameObject().activeSelf()) return false;
+    m_closing = true;
+    Close();
+    m_closing = false;
+    return true;
+}
+
 void AConfirmPopup::OnClose() {
     OnDeclineButtonPressed();
     AClosablePopup::OnClose();

@@ -34,8 +34,13 @@ class AConfirmPopup : public AClosablePopup {
     PushButton* declineButton() const;
     // Declines (virtually), then the closable popup's close.
     void OnClose() final;
+    // Closes the popup from an answer handler. Closing declines once more
+    // (OnClose), so this closes only when the popup is shown and not already
+    // inside a close; false when it did nothing.
+    bool CloseOnce();
 
   private:
+    bool m_closing = false;
     engine::Subscription m_acceptClick;
     engine::Subscription m_declineClick;
 };
