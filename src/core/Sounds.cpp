@@ -7,7 +7,11 @@
 #include "services/KVSocial.h"
 
 void Sounds::Awake() {
+    // The game stands still while the SDK's own screens cover it.
+    auto standStillWhileHidden = [](bool shown) { engine::Time::SetTimeScale(shown ? 1.0f : 0.0f); };
     if (Kelvo::KVSocial::IsInitialized()) {
+        // The publisher layer may have started the SDK first: listen all the same.
+        Kelvo::KVSocial::SetVisibilityHandler(standStillWhileHidden);
         Kelvo::KVSocial::ActivateApp();
     } else {
         Kelvo::KVSocial::Init(
@@ -17,8 +21,7 @@ void Sounds::Awake() {
                 else
                     engine::Log::Error("Sounds - the social SDK failed to initialize");
             },
-            // The game stands still while the SDK's own screens cover it.
-            [](bool shown) { engine::Time::SetTimeScale(shown ? 1.0f : 0.0f); });
+            standStillWhileHidden);
     }
     if (!instance) instance = this;
     audioSource = gameObject().GetComponent<engine::AudioSource>();

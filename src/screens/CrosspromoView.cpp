@@ -5,6 +5,7 @@
 #include "engine/platform/Links.h"
 #include "screens/MainPanel.h"
 #include "services/KVCrosspromo.h"
+#include "services/KVMediation.h"
 #include "ui/PushButton.h"
 
 namespace Vantor::Scene::MainScene::UI {
@@ -33,6 +34,9 @@ void CrosspromoView::Play() {
     }
     if (card->activeSelf()) return;
     card->SetActive(true);
+    // The card on screen is the cross-promotion's paid impression; a request
+    // ignored while it already shows is not one.
+    Kelvo::KVMediation::ReportCrosspromoImpression();
 }
 
 void CrosspromoView::OnClickPlay() {

@@ -24,6 +24,12 @@ struct State {
     std::optional<Pending> current;
     std::vector<std::function<void(bool)>> refused;
     KVMediation::Presenter presenter;
+    double rewardedRevenue = 0.0;
+    double crosspromoRevenue = 0.0;
+    std::string networkName;
+    std::string rewardedAdUnit;
+    std::string crosspromoAdUnit;
+    std::string crosspromoPlacement;
 };
 
 State& Get() {
@@ -101,13 +107,23 @@ void KVMediation::Update() {
     Pending done = std::move(*state.current);
     state.current.reset();
     const bool rewarded = done.request->rewarded();
+    AdInfo info{0.0, state.networkName, state.rewardedAdUnit, done.request->placement()};
+    if (rewarded) {
+        info.Revenue = state.rewardedRevenue;
+        if (!KVImpressions::Report(info)) info.Revenue = 0.0;
+    }
     if (done.callback) done.callback(rewarded);
-    Callbacks::OnRewardedAdClosed.Invoke(
-        AdInfo{0.0, kNetworkName, kRewardedAdUnit, done.request->placement()});
+    Callbacks::OnRewardedAdClosed.Invoke(info);
 }
 
 bool KVMediation::IsShowingRewarded() {
     return Get().current.has_value();
+}
+
+void KVMediation::ReportCrosspromoImpression() {
+    const State& state = Get();
+    KVImpressions::Report(AdInfo{state.crosspromoRevenue, state.networkName, state.crosspromoAdUnit,
+                                 state.crosspromoPlacement});
 }
 
 void KVMediation::SetPresenter(Presenter presenter) {
@@ -121,6 +137,12 @@ void KVMediation::Configure(const ServicesSettings& settings) {
     state.adNetworkInitialized = settings.adNetworkInitialized;
     state.networkReachable = settings.networkReachable;
     state.placeholderRewards = settings.rewardedResult != "fail";
+    state.rewardedRevenue = settings.rewardedImpressionRevenue;
+    state.crosspromoRevenue = settings.crosspromoImpressionRevenue;
+    state.networkName = settings.adNetworkName;
+    state.rewardedAdUnit = settings.rewardedAdUnit;
+    state.crosspromoAdUnit = settings.crosspromoAdUnit;
+    state.crosspromoPlacement = settings.crosspromoPlacement;
 }
 
 }  // namespace Kelvo

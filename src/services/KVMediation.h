@@ -13,8 +13,12 @@
 //       later (on any frame) with RewardedRequest::Complete;
 //     - no presenter: it completes with the settings' "rewardedResult".
 //   A completed request is reported by the Update that sees it completed (the
-//   same Update when it completed during it): the callback gets its result
-//   exactly once, then Callbacks::OnRewardedAdClosed is raised.
+//   same Update when it completed during it). A video watched to the end
+//   (rewarded) is first counted as a paid impression (KVImpressions::Report,
+//   revenue ServicesSettings::rewardedImpressionRevenue, the settings' network
+//   and rewarded unit, the request's placement); then the callback gets its
+//   result exactly once, then Callbacks::OnRewardedAdClosed is raised with the
+//   same ad information (Revenue 0 when the reward was not earned).
 //   A ShowRewarded while another request is pending is refused: its callback
 //   gets false on the next Update, and no closed notice is raised for it.
 // Main thread only.
@@ -23,18 +27,11 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "services/KVImpressions.h"
 
 namespace Kelvo {
 
 struct ServicesSettings;
-
-// What the mediation reports about a closed rewarded ad.
-struct AdInfo {
-    double Revenue = 0.0;  // US dollars; the local placeholder earns nothing
-    std::string NetworkName;
-    std::string AdUnitIdentifier;
-    std::string Placement;
-};
 
 // One rewarded-video request, as handed to the presenter.
 class RewardedRequest {
@@ -62,9 +59,6 @@ class KVMediation {
     // Receives a started request; must complete it eventually.
     using Presenter = std::function<void(const std::shared_ptr<RewardedRequest>&)>;
 
-    static constexpr const char* kNetworkName = "KelvoLocal";
-    static constexpr const char* kRewardedAdUnit = "kelvo-local-rewarded";
-
     static bool IsInterstitialReady();  // follows the rewarded state: no interstitial ever shows
     static bool IsRewardedReady();
     static bool IsAdNetworkInitialized();
@@ -82,7 +76,12 @@ class KVMediation {
     // until Configure; the UI sets it after the layer has started.
     static void SetPresenter(Presenter presenter);
 
-    // Takes the ad state from the settings, drops every request and the
+    // The cross-promotion card has shown: one paid impression of
+    // ServicesSettings::crosspromoImpressionRevenue on the settings' network,
+    // cross-promotion unit and placement. Called by the card itself.
+    static void ReportCrosspromoImpression();
+
+    // Takes the ad state and the impression figures from the settings, drops every request and the
     // presenter (KelvoSDK::Initialize and Shutdown).
     static void Configure(const ServicesSettings& settings);
 };

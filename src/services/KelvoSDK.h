@@ -29,9 +29,12 @@ class KelvoSDK {
     // Starts the layer: keeps `settings` and `dataFolder` (where the event
     // files and the user override files live), decides the first-connection
     // flag from `prefs` (the marker key, and the play-time key when missing,
-    // are stored and saved at once; `prefs` is not kept), and loads the remote values:
+    // are stored and saved at once), and loads the remote values:
     // settings.remoteDefaults, then <dataFolder>/remote_config.json, then `remoteOverrides` (KEY, VALUE text
-    // pairs from the command line). Calling it again restarts the layer.
+    // pairs from the command line). Then it starts the ad revenue modules
+    // (KVImpressions, KVSocialRevenueReporter, KVSocialLtvTracker,
+    // KVAttributionLtvTracker), which keep `prefs` until Shutdown: it must
+    // outlive the layer. Calling it again restarts the layer.
     static void Initialize(const ServicesSettings& settings, std::filesystem::path dataFolder,
                            engine::Preferences& prefs,
                            const std::vector<std::pair<std::string, std::string>>& remoteOverrides = {});

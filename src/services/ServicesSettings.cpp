@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -22,7 +23,7 @@ enum class Form { Plain, Token, WebLink };
 
 struct Field {
     const char* name;
-    std::variant<std::int32_t*, bool*, std::string*> target;
+    std::variant<std::int32_t*, bool*, double*, std::string*> target;
     Form form = Form::Plain;
 };
 
@@ -57,6 +58,12 @@ std::vector<Field> Fields(ServicesSettings& s) {
         {"rewardedReady", &s.rewardedReady},
         {"rewardedResult", &s.rewardedResult},
         {"rewardedAdCountdown", &s.rewardedAdCountdown},
+        {"rewardedImpressionRevenue", &s.rewardedImpressionRevenue},
+        {"crosspromoImpressionRevenue", &s.crosspromoImpressionRevenue},
+        {"adNetworkName", &s.adNetworkName},
+        {"rewardedAdUnit", &s.rewardedAdUnit},
+        {"crosspromoAdUnit", &s.crosspromoAdUnit},
+        {"crosspromoPlacement", &s.crosspromoPlacement},
     };
 }
 
@@ -78,6 +85,10 @@ std::string Assign(const Field& field, const json& value) {
             if constexpr (std::is_same_v<T, bool>) {
                 if (!value.is_boolean()) return "must be true or false";
                 *target = value.get<bool>();
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0)
+                    return "must be a number of at least 0";
+                *target = value.get<double>();
             } else if constexpr (std::is_same_v<T, std::int32_t>) {
                 if (!value.is_number_integer()) return "must be an integer";
                 const auto wide = value.get<std::int64_t>();
@@ -117,6 +128,67 @@ void ApplyMilestones(const json& table, const std::string& name, std::map<std::i
     }
 }
 
+// A threshold in US dollars: a finite number of at least 0 that a float holds.
+std::optional<float> Threshold(const json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double dollars = value.get<double>();
+    if (!std::isfinite(dollars) || dollars < 0.0 || dollars > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(dollars);
+}
+
+// [dollars...]; any bad entry keeps the earlier array.
+void ApplySocialThresholds(const json& table, std::vector<float>& thresholds, std::string_view source) {
+    std::vector<float> read;
+    bool usable = table.is_array();
+    if (usable) {
+        for (const json& entry : table) {
+            const auto threshold = Threshold(entry);
+            if (!threshold) {
+                usable = false;
+                break;
+            }
+            read.push_back(*threshold);
+        }
+    }
+    if (!usable) {
+        engine::Log::Error("ServicesSettings - " + std::string(source) +
+                           ": socialLtvThresholds must be an array of numbers of at least 0; kept");
+        return;
+    }
+    thresholds = std::move(read);
+}
+
+// [{"LtvThreshold": dollars, "AdjustToken": token}...]; any bad entry keeps the earlier array.
+void ApplyAttributionThresholds(const json& table, std::vector<LtvEvent>& events, std::string_view source) {
+    std::vector<LtvEvent> read;
+    bool usable = table.is_array();
+    if (usable) {
+        for (const json& entry : table) {
+            std::optional<float> threshold;
+            const json* token = nullptr;
+            if (entry.is_object() && entry.contains("LtvThreshold") && entry.contains("AdjustToken")) {
+                threshold = Threshold(entry["LtvThreshold"]);
+                token = &entry["AdjustToken"];
+            }
+            if (!threshold || !token->is_string() ||
+                (!token->get<std::string>().empty() &&
+                 !ServicesSettings::IsValidToken(token->get<std::string>()))) {
+                usable = false;
+                break;
+            }
+            read.push_back({*threshold, token->get<std::string>()});
+        }
+    }
+    if (!usable) {
+        engine::Log::Error("ServicesSettings - " + std::string(source) +
+                           ": attributionLtvThresholds must be an array of {\"LtvThreshold\": number of at "
+                           "least 0, \"AdjustToken\": 6 lower-case letters or digits, or empty}; kept");
+        return;
+    }
+    events = std::move(read);
+}
+
 }  // namespace
 
 bool ServicesSettings::IsValidToken(std::string_view token) {
@@ -142,6 +214,14 @@ bool ServicesSettings::ApplyJson(std::string_view text, std::string_view source)
         }
         if (key == "rewardedVideoMilestoneTokens") {
             ApplyMilestones(value, key, rewardedVideoMilestoneTokens, source);
+            continue;
+        }
+        if (key == "socialLtvThresholds") {
+            ApplySocialThresholds(value, socialLtvThresholds, source);
+            continue;
+        }
+        if (key == "attributionLtvThresholds") {
+            ApplyAttributionThresholds(value, attributionLtvThresholds, source);
             continue;
         }
         auto field = std::ranges::find_if(fields, [&](const Field& f) { return key == f.name; });

@@ -26,14 +26,29 @@
 //   ads          adNetworkInitialized, networkReachable, rewardedReady (booleans),
 //                rewardedResult ("reward" or "fail": the answer when no ad screen is shown),
 //                rewardedAdCountdown (seconds the ad screen runs before its reward is earned)
+//   impressions  rewardedImpressionRevenue, crosspromoImpressionRevenue (US dollars, finite, >= 0:
+//                what a rewarded video watched to the end and a shown cross-promotion card earn),
+//                adNetworkName, rewardedAdUnit, crosspromoAdUnit, crosspromoPlacement (text)
+//   ad revenue   socialLtvThresholds [dollars...] (finite, >= 0, in sending order),
+//                attributionLtvThresholds [{"LtvThreshold": dollars, "AdjustToken": token}...]
+//                (the token may be empty: that threshold sends nothing); a bad entry
+//                rejects the whole array
 // A value of the wrong type or form is logged as an error and the earlier value kept.
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelvo {
+
+// One threshold of the attribution value tracker: the token sent when the
+// installation's impression value first reaches `LtvThreshold` US dollars.
+struct LtvEvent {
+    float LtvThreshold = 0.0f;
+    std::string AdjustToken;
+};
 
 struct ServicesSettings {
     std::int32_t FSLevelsPlayed5 = 5;
@@ -70,6 +85,20 @@ struct ServicesSettings {
     bool rewardedReady = true;
     std::string rewardedResult = "reward";
     std::int32_t rewardedAdCountdown = 5;  // seconds
+
+    // Paid impressions (the authored table gives the real figures; built in, ads earn nothing).
+    double rewardedImpressionRevenue = 0.0;    // US dollars
+    double crosspromoImpressionRevenue = 0.0;  // US dollars
+    std::string adNetworkName = "KelvoLocal";
+    std::string rewardedAdUnit = "kelvo-local-rewarded";
+    std::string crosspromoAdUnit = "kelvo-local-crosspromo";
+    std::string crosspromoPlacement = "Crosspromo";
+    // The impression-value thresholds of the social and attribution trackers, US dollars.
+    std::vector<float> socialLtvThresholds = {0.01f, 0.03f, 0.05f, 0.07f, 0.09f, 0.1f,  0.2f,  0.3f, 0.4f,
+                                              0.5f,  0.6f,  0.7f,  0.8f,  0.9f,  1.0f,  1.5f,  2.0f, 2.5f,
+                                              3.0f,  3.5f,  4.0f,  4.5f,  5.0f,  10.0f, 20.0f, 50.0f};
+    std::vector<LtvEvent> attributionLtvThresholds = {{0.0f, ""}, {0.1f, ""}, {0.2f, ""}, {0.3f, ""},
+                                                      {0.4f, ""}, {0.5f, ""}, {1.0f, ""}, {2.0f, ""}};
 
     std::map<std::string, double, std::less<>> remoteDefaults;
 

@@ -49,6 +49,20 @@ TEST_F(SoundsTest, CreationStartsTheSocialSdkOnceAndActivatesTheApp) {
     Kelvo::KVSocial::Reset();
 }
 
+// The publisher layer starts the SDK before the sound player exists: the game
+// still stands still while the SDK covers it.
+TEST_F(SoundsTest, StandsStillWhileHiddenWhenTheSdkWasStartedFirst) {
+    Kelvo::KVSocial::Reset();
+    Kelvo::KVSocial::Init(nullptr, nullptr);
+    Sounds::CreateAuthored();
+    EXPECT_EQ(Kelvo::KVSocial::ActivationCount(), 1);
+    Kelvo::KVSocial::ReportVisibility(false);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Kelvo::KVSocial::ReportVisibility(true);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Kelvo::KVSocial::Reset();
+}
+
 TEST_F(SoundsTest, SlidesOverlapAndStopAudioSilencesEverything) {
     Sounds* sounds = Sounds::CreateAuthored();
     ASSERT_NE(sounds->Slide, nullptr);
