@@ -2,9 +2,10 @@
 //
 //   cornhole [--headless | --screenshot FILE] [--demo] [--frames N | --seconds S] [--seed S]
 //            [--data-dir D] [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
-//            [--autoplay N]
+//            [--autoplay N] [--cheats]
 //   --autoplay N plays N whole matches through the screens with a scripted
 //   player, prints one line per match and a JSON summary, then quits.
+//   --cheats adds the debug cheat menu (without it nothing of the menu exists).
 //   With no mode flag the game opens its window; F12 saves a screenshot into
 //   the data folder.
 //   cornhole save show     prints the saved record as JSON
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     cli.add_option("--config-dir", options.configDir, "Folder of the preferences file");
     cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
     cli.add_option("--remote", remote, "Override a remote value, KEY=VALUE (repeatable)");
+    cli.add_flag("--cheats", options.cheats,
+                 "Add the debug cheat menu to the main scene (its CHEATS button, bottom left)");
     Vantor::App::AutoplayOptions autoplayOptions;
     autoplayOptions.matches = 0;
     cli.add_option("--autoplay", autoplayOptions.matches,

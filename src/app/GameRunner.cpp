@@ -141,7 +141,7 @@ int RunGame(const RunOptions& options) {
 
     engine::Preferences prefs(engine::Paths::ConfigPath() / "prefs.json");
     const AppEnvironment environment{ContentFolder(options), engine::Paths::PersistentDataPath(), &prefs,
-                                     options.remoteOverrides};
+                                     options.remoteOverrides, options.cheats};
     engine::Runtime runtime;
     renderer->Attach(runtime);
     const engine::Subscription input = engine::Input::AttachTo(runtime);

@@ -483,6 +483,7 @@ void ApplyAtmosphere(const LevelTemplate& level, engine::RenderSettings& setting
 EnvironmentParts BuildEnvironment(const LevelTemplate& level, GameObject* parent) {
     EnvironmentParts parts;
     GameObject* root = GameObject::Create("Environment", parent);
+    root->SetTag(kEnvironmentTag);
     parts.root = root;
 
     const Lighting lighting = LightingFor(level.environment);

@@ -27,8 +27,11 @@
 
 namespace Vantor {
 
+// The tag of an environment's root object.
+inline constexpr const char* kEnvironmentTag = "Enviro";
+
 struct EnvironmentParts {
-    engine::Ref<engine::GameObject> root;  // "Environment"
+    engine::Ref<engine::GameObject> root;  // "Environment", tagged kEnvironmentTag
     engine::Ref<engine::RenderSettings> renderSettings;
     engine::Ref<engine::Light> sun;
     // Stadium only (empty elsewhere): the two banners that show the opponent's

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "match_ui/MatchScreens.h"
 #include "match_ui/MoneyBonusPanel.h"
 #include "scenes/MainSceneUIManager.h"
+#include "screens/CheatScreens.h"
 #include "screens/DailyItemUnlockPopup.h"
 #include "screens/DailyRewardScreens.h"
 #include "screens/DailyRewardsInterface.h"
@@ -150,6 +152,9 @@ MainSceneUIManager* BuildMainSceneUI() {
     LinkLeaveMatchPopup(*leaveMatch, *manager);
 
     root->AddComponent<MainSceneBackAction>();
+    // The debug cheat menu, over everything, only in a run started with --cheats.
+    if (ApplicationManager::isInitialized() && ApplicationManager::environment().cheats)
+        BuildCheatMenu(root, gamePanel);
     return manager;
 }
 

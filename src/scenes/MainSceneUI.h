@@ -2,7 +2,8 @@
 // The main scene's UI canvas: every screen that exists, built by its own
 // builder, registered with the main scene's UI manager (which is added to the
 // canvas object last, so its creation registers them), and the links between
-// screens that the screens leave to the scene. Also the back action: the
+// screens that the screens leave to the scene, and (only in a run started
+// with --cheats) the debug cheat menu over everything. Also the back action: the
 // platform back (Escape on desktop) runs the UI manager's Back, except while
 // the rewarded-video placeholder is up (it takes the back action itself).
 // Main thread only.

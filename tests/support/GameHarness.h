@@ -66,6 +66,9 @@ class GameHarness {
     // on the folder (the default, so scenarios start on the menu itself); off,
     // the folder's preferences decide and a fresh folder shows the consent screen.
     void SetConsentAnswered(bool answered) { m_consentAnswered = answered; }
+    // Whether the main scene gets the debug cheat menu, as the --cheats flag
+    // gives it (off by default, like a run without the flag); before Boot.
+    void SetCheats(bool on) { m_environment.cheats = on; }
 
     // Builds the first scene (the init scene unless told) and runs `frames`
     // frames: five are enough for the main scene to be up.
