@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "flow/GameManager.h"
 #include "match/BagCamera.h"
 #include "match/BagTemplates.h"
@@ -181,8 +182,6 @@ engine::Coroutine ClassicLevel::ActivateCornBagCR(float timeToWaitBeforeStart, b
     co_await engine::Seconds(timeToWaitBeforeStart);
     Cornbag* bag = handle.Get();
     if (!bag) co_return;
-    if (!playerThrowed)
-        if (GameManager* manager = GameManager::Instance()) manager->canInput = true;
     bag->gameObject().SetActive(true);
     if (BagCamera* camera = bagCamera.Get()) camera->SetTarget(bag);
     const std::int32_t side = playerThrowed ? 1 : 0;
@@ -194,7 +193,18 @@ engine::Coroutine ClassicLevel::ActivateCornBagCR(float timeToWaitBeforeStart, b
         const glm::vec2 range = Settings().botThrowDelayRnd();
         StartCoroutine(
             EnemyPlayCR(engine::Random::Range(range.x, range.y), engine::Ref<EnemyCornbagScript>(enemy)));
+        co_return;
     }
+    // The player's bag: a swipe is read only once the board is in sight. The
+    // display shows its turn banner from the focus above, so the first check
+    // waits for the next frame; nothing covering, the input opens then.
+    const double handedOut = engine::Time::timeAsDouble();
+    co_await engine::NextFrame();
+    co_await engine::Until([handedOut] {
+        return !IsBoardCovered() || engine::Time::timeAsDouble() - handedOut >= kMaxInputHold;
+    });
+    if (m_actualCornbag.Get() != handle.Get() || !handle.Get()) co_return;
+    if (GameManager* manager = GameManager::Instance()) manager->canInput = true;
 }
 
 engine::Coroutine ClassicLevel::EnemyPlayCR(float timeToWait, engine::Ref<EnemyCornbagScript> handle) {

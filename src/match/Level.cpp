@@ -292,6 +292,12 @@ void Level::NextTurn(Cornbag* cornBag, bool /*playerThrowed*/, float /*delay*/) 
     if (GameManager* manager = GameManager::Instance()) manager->canInput = true;
 }
 
+bool Level::IsBoardCovered() {
+    bool covered = false;
+    BoardCoveredAction.Invoke(covered);
+    return covered;
+}
+
 void Level::CheckWinLoseConditionCR(float timeToWait) {
     StartCoroutine(WaitThenEndMatch(timeToWait));
 }

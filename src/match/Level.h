@@ -51,12 +51,23 @@ class Level : public engine::Component, public PlayableLevel {
     // (player, focus, delay) and (player, bag index or -1) when a bag is handed out.
     static inline engine::Event<std::int32_t, bool, float> SetHUDFocusAction;
     static inline engine::Event<std::int32_t, std::int32_t> SetBagFocusAction;
+    // Asked once a frame while the player's bag waits for its input to open:
+    // a display that covers the board on the screen (the turn banner passing
+    // over it) sets the flag. The input opens on the first frame no one sets
+    // it, or kMaxInputHold seconds after the bag was handed out at the latest,
+    // so a stuck display never blocks the match.
+    static inline engine::Event<bool&> BoardCoveredAction;
 
     static constexpr int kFadeCameraLive = 11;
     static constexpr int kFadeCameraReleased = 0;
     static constexpr int kBagCameraPriority = 10;
     // Seconds between the last bag coming to rest and the end fade.
     static constexpr float kEndOfMatchWait = 5.0f;
+    // The longest the player's input waits for the board to be clear, seconds.
+    static constexpr float kMaxInputHold = 3.0f;
+
+    // True when a display covers the board now (BoardCoveredAction).
+    static bool IsBoardCovered();
 
     LevelType m_levelType = LevelType::BaseLevel;
     engine::Ref<engine::CameraBrain> m_camBrain;

@@ -19,24 +19,22 @@
 namespace Vantor::Scene::MainScene::UI {
 namespace {
 
-constexpr float kBandHeight = 320.0f;
+constexpr float kBandHeight = BannerAnimator::kBandHeight;
+constexpr float kOffScreen = 1400.0f;  // past either edge of the 1242-wide canvas
 
 std::shared_ptr<engine::AnimationClip> ShowClip(const char* name, const glm::vec4& color) {
     namespace T = engine::UiTracks;
     using Smooth = engine::AnimationCurve::Interpolation;
     const float end = BannerAnimator::kShowDuration;
+    const float leave = BannerAnimator::kLeaveStart;
     auto clip = std::make_shared<engine::AnimationClip>(name, end);
-    clip->AddTrack(T::GraphicColor("Band", {{0.0f, color}}))
-        .AddTrack(T::RectScale("Band",
-                               {{0.0f, {1.0f, 0.0f}},
-                                {0.15f, {1.0f, 1.0f}},
-                                {end - 0.2f, {1.0f, 1.0f}},
-                                {end - 0.05f, {1.0f, 0.0f}}},
-                               Smooth::Smooth))
-        .AddTrack(T::AnchoredPosition("Content", {{0.0f, {-1300.0f, 0.0f}},
-                                                  {0.2f, {-40.0f, 0.0f}},
-                                                  {end - 0.25f, {40.0f, 0.0f}},
-                                                  {end - 0.05f, {1300.0f, 0.0f}}}))
+    clip->AddTrack(T::GraphicColor("Slide/Band", {{0.0f, color}}))
+        .AddTrack(T::RectScale("Slide/Band", {{0.0f, {1.0f, 0.3f}}, {0.15f, {1.0f, 1.0f}}}, Smooth::Smooth))
+        .AddTrack(T::AnchoredPosition("Slide", {{0.0f, {-kOffScreen, 0.0f}},
+                                                {0.15f, {0.0f, 0.0f}},
+                                                {leave, {0.0f, 0.0f}},
+                                                {end - 0.1f, {kOffScreen, 0.0f}}}))
+        .AddTrack(T::AnchoredPosition("Slide/Content", {{0.0f, {-30.0f, 0.0f}}, {leave, {30.0f, 0.0f}}}))
         .AddEvent(end, "OnAnimationFinishedAE");
     return clip;
 }
@@ -46,8 +44,8 @@ std::shared_ptr<const engine::AnimatorController> Controller() {
         namespace T = engine::UiTracks;
         using C = engine::AnimatorCondition;
         auto idle = std::make_shared<engine::AnimationClip>("Idle", 0.1f, true);
-        idle->AddTrack(T::RectScale("Band", {{0.0f, {1.0f, 0.0f}}}))
-            .AddTrack(T::AnchoredPosition("Content", {{0.0f, {-1300.0f, 0.0f}}}));
+        idle->AddTrack(T::RectScale("Slide/Band", {{0.0f, {1.0f, 0.3f}}}))
+            .AddTrack(T::AnchoredPosition("Slide", {{0.0f, {-kOffScreen, 0.0f}}}));
         auto controller = std::make_shared<engine::AnimatorController>();
         controller->AddParameter("player", engine::AnimatorParameterType::Bool)
             .AddParameter("Play", engine::AnimatorParameterType::Trigger)
@@ -69,33 +67,51 @@ BannerAnimator* BannerAnimator::CreateAuthored(engine::GameObject* parent) {
     engine::GameObject* banner = &root.gameObject();
     banner->SetActive(false);
 
-    engine::RectTransform& band = Art::Fill(banner, "Band");
+    engine::RectTransform& slide = Art::Fill(banner, "Slide");
+    engine::RectTransform& band = Art::Fill(&slide.gameObject(), "Band");
     Art::Rounded(band.gameObject(), 24.0f, Art::kPlayerBlue, true);
     // A lighter stripe along the top edge gives the band some depth.
     engine::RectTransform& stripe =
-        Art::Rect(&band.gameObject(), "Stripe", {0.5f, 1.0f}, {0.0f, -18.0f}, {1242.0f, 14.0f});
-    Art::Rounded(stripe.gameObject(), 7.0f, {1.0f, 1.0f, 1.0f, 0.35f});
+        Art::Rect(&band.gameObject(), "Stripe", {0.5f, 1.0f}, {0.0f, -12.0f}, {1200.0f, 10.0f});
+    Art::Rounded(stripe.gameObject(), 5.0f, {1.0f, 1.0f, 1.0f, 0.35f});
 
-    engine::RectTransform& content = Art::Fill(banner, "Content");
+    engine::RectTransform& content = Art::Fill(&slide.gameObject(), "Content");
     engine::RectTransform& textRect =
-        Art::Rect(&content.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, kBandHeight});
-    auto* text = Art::Label(textRect.gameObject(), kYourTurn, Art::kTitleFont, Art::kBannerSize, Art::kWhite);
-    text->SetBestFit(true, 60.0f);
-    text->SetShadow({0.0f, 0.0f, 0.0f, 0.3f}, {0.0f, -8.0f});
+        Art::Rect(&content.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {780.0f, kBandHeight - 30.0f});
+    auto* text = Art::Label(textRect.gameObject(), kYourTurn, Art::kTitleFont, 120.0f, Art::kWhite);
+    text->SetBestFit(true, 56.0f);
+    text->SetShadow({0.0f, 0.0f, 0.0f, 0.3f}, {0.0f, -6.0f});
 
     auto* animator = banner->AddComponent<BannerAnimator>();
     for (float side : {-1.0f, 1.0f}) {
         engine::UIImage* face = Art::Face(&content.gameObject(), side < 0 ? "LeftFace" : "RightFace",
-                                          {0.5f, 0.5f}, {side * 500.0f, 0.0f}, 180.0f);
+                                          {0.5f, 0.5f}, {side * 500.0f, 0.0f}, 150.0f);
         animator->m_characterImgs.emplace_back(face);
     }
     animator->m_animator = banner->AddComponent<engine::Animator>(Controller());
     animator->m_text = text;
+    animator->m_slide = &slide;
     return animator;
 }
 
 bool BannerAnimator::isShowing() const {
     return gameObject().activeSelf();
+}
+
+glm::vec4 BannerAnimator::canvasRect() const {
+    engine::RectTransform* slide = m_slide.Get();
+    return slide ? slide->canvasRect() : engine::RectTransform::Of(gameObject()).canvasRect();
+}
+
+bool BannerAnimator::Covers(const glm::vec4& rect) const {
+    if (!isShowing()) return false;
+    // Asked for and not yet sweeping out (its animation starts on the next
+    // frame, or the band is still coming in): it is, or is about to be, in the way.
+    const engine::Animator* animator = m_animator.Get();
+    if (!animator || animator->IsInState("Idle") || animator->stateTime() < kLeaveStart) return true;
+    const glm::vec4 band = canvasRect();
+    return band.x < rect.x + rect.z && rect.x < band.x + band.z && band.y < rect.y + rect.w &&
+           rect.y < band.y + band.w;
 }
 
 void BannerAnimator::ShowBanner(bool isPlayerTurn) {

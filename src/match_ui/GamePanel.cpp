@@ -1,9 +1,12 @@
 #include "match_ui/GamePanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "core/ApplicationManager.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRenderer.h"
 #include "flow/GameManager.h"
+#include "match/BoardBuilder.h"
 #include "match/ClassicLevel.h"
 #include "match/Cornbag.h"
 #include "match/Level.h"
@@ -66,6 +70,9 @@ void GamePanel::Awake() {
         [this](std::int32_t player, bool focus, float delay) { UpdateFocus(player, focus, delay); }));
     Track(Level::SetBagFocusAction.Subscribe(
         [this](std::int32_t player, std::int32_t index) { UpdateBagIndexFocus(player, index); }));
+    Track(Level::BoardCoveredAction.Subscribe([this](bool& covered) {
+        if (IsBoardCoveredByBanner()) covered = true;
+    }));
 }
 
 void GamePanel::OnDisable() {
@@ -73,6 +80,9 @@ void GamePanel::OnDisable() {
     // The engine keeps no loaded assets to release: pictures live as long as
     // their owners, so hiding the panel has nothing more to free.
     SetTutoVisible(false);
+    // The panel's sequences stop with it: nothing is waiting any more.
+    m_turnBannerPending = false;
+    m_pendingPerfect = 0;
 }
 
 PlayerInfo* GamePanel::playerInfo(std::int32_t player) const {
@@ -140,7 +150,7 @@ engine::Coroutine GamePanel::FocusStep(std::int32_t player, bool focus, float de
     if (!card) co_return;
     card->SetFocus(focus);
     if (!focus) co_return;
-    if (BannerAnimator* banner = m_banner.Get()) banner->ShowBanner(player == 0);
+    ShowTurnBanner(player == 0);
     if (player == 1)
         ApplicationManager::datas().haveCompleteTutorial(true);  // the player has completed one throw
     else
@@ -166,16 +176,136 @@ void GamePanel::UpdateScore(std::int32_t playerIndex, std::int32_t bagIndex, std
     if (type == LevelType::MoneyBonusLevel) return;
     const bool banner = type == LevelType::DistanceScoreLevel ? score > 9 : score == Cornbag::kScoreHole;
     if (banner) {
-        if (PerfectBanner* perfect = m_perfectBanner.Get()) perfect->Show(score);
+        ShowPerfectBanner(score);
         return;
     }
     engine::GameObject* parent = m_scoreFeedbackParent.Get();
     if (!m_scoreFeedbackPrefab || !parent) return;
     ScoreFeedback* feedback = m_scoreFeedbackPrefab(parent);
     if (!feedback) return;
-    const glm::vec2 at = WorldToCanvas(pos).value_or(engine::Canvas::kReferenceResolution * 0.5f);
-    engine::RectTransform::Of(feedback->gameObject()).SetAnchoredPosition(at);
+    const FeedbackPlace place = PlaceFeedback(pos);
+    engine::RectTransform::Of(feedback->gameObject()).SetAnchoredPosition(place.at);
+    if (!place.inSight) feedback->PointTowards(place.towards);
     feedback->ShowScoreFeedback(score, playerIndex);
+}
+
+// ---- banners ----
+
+bool GamePanel::IsBoardCoveredByBanner() const {
+    if (!gameObject().activeInHierarchy()) return false;
+    if (m_turnBannerPending) return true;
+    const BannerAnimator* banner = m_banner.Get();
+    if (!banner || !banner->isShowing()) return false;
+    // No board to measure against: the banner counts as covering while it shows.
+    const std::optional<glm::vec4> board = BoardCanvasRect();
+    return board ? banner->Covers(*board) : true;
+}
+
+void GamePanel::ShowTurnBanner(bool isPlayerTurn) {
+    PerfectBanner* perfect = m_perfectBanner.Get();
+    if (!perfect || !perfect->isShowing()) {
+        if (BannerAnimator* banner = m_banner.Get()) banner->ShowBanner(isPlayerTurn);
+        return;
+    }
+    // The perfect banner has had its moment: it fades out now and the turn banner follows.
+    perfect->Hurry();
+    m_turnBannerPending = true;
+    StopCoroutine(m_turnWait);
+    m_turnWait = StartCoroutine(TurnBannerWhenClear(isPlayerTurn));
+}
+
+engine::Coroutine GamePanel::TurnBannerWhenClear(bool isPlayerTurn) {
+    co_await engine::Until([this] {
+        const PerfectBanner* perfect = m_perfectBanner.Get();
+        return !perfect || !perfect->isShowing();
+    });
+    m_turnBannerPending = false;
+    if (BannerAnimator* banner = m_banner.Get()) banner->ShowBanner(isPlayerTurn);
+}
+
+void GamePanel::ShowPerfectBanner(std::int32_t value) {
+    PerfectBanner* perfect = m_perfectBanner.Get();
+    if (!perfect) return;
+    const BannerAnimator* banner = m_banner.Get();
+    const bool turnShown = m_turnBannerPending || (banner && banner->isShowing());
+    if (!turnShown) {
+        perfect->Show(value);
+        return;
+    }
+    // Held back until the turn banner has gone; a later value replaces a waiting one.
+    const bool waiting = m_pendingPerfect != 0;
+    m_pendingPerfect = value;
+    if (!waiting) m_perfectWait = StartCoroutine(PerfectBannerWhenClear());
+}
+
+engine::Coroutine GamePanel::PerfectBannerWhenClear() {
+    co_await engine::Until([this] {
+        const BannerAnimator* banner = m_banner.Get();
+        return !m_turnBannerPending && (!banner || !banner->isShowing());
+    });
+    const std::int32_t value = m_pendingPerfect;
+    m_pendingPerfect = 0;
+    if (PerfectBanner* perfect = m_perfectBanner.Get()) perfect->Show(value);
+}
+
+std::optional<glm::vec4> GamePanel::BoardCanvasRect() {
+    const Level* level = CurrentLevel();
+    const engine::GameObject* board = level ? level->m_currentBoard.Get() : nullptr;
+    if (!board) return std::nullopt;
+    const Vantor::BoardDimensions size;
+    const float halfWidth = size.top.width * 0.5f;
+    const float halfDepth = size.halfDepth();
+    const glm::mat4 toWorld = board->transform().localToWorldMatrix();
+    glm::vec2 low{1e9f}, high{-1e9f};
+    for (float x : {-halfWidth, halfWidth})
+        for (float z : {-halfDepth, halfDepth}) {
+            const glm::vec3 world = glm::vec3(toWorld * glm::vec4(x, size.surfaceHeightAt(z), z, 1.0f));
+            const std::optional<glm::vec2> at = WorldToCanvas(world);
+            if (!at) return std::nullopt;
+            low = glm::min(low, *at);
+            high = glm::max(high, *at);
+        }
+    return glm::vec4(low, high - low);
+}
+
+GamePanel::FeedbackPlace GamePanel::PlaceFeedback(const glm::vec3& world) {
+    const glm::vec2 reference = engine::Canvas::kReferenceResolution;
+    const glm::vec2 centre = reference * 0.5f;
+    FeedbackPlace place;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        place.at = centre;
+        return place;
+    }
+    const glm::mat4 viewProjection = engine::ProjectionMatrix(*camera, reference.x / reference.y) *
+                                     engine::ViewMatrix(camera->transform());
+    const engine::ProjectedPoint point = engine::Project(viewProjection, world);
+    // A point behind the camera projects mirrored through the centre: turn it back.
+    const glm::vec2 ndc = point.behind ? -glm::vec2(point.ndc) : glm::vec2(point.ndc);
+    const glm::vec2 at{(ndc.x + 1.0f) * 0.5f * reference.x, (ndc.y + 1.0f) * 0.5f * reference.y};
+    const glm::vec2 low{kFeedbackArea.x, kFeedbackArea.y}, high{kFeedbackArea.z, kFeedbackArea.w};
+    const bool onScreen = !point.behind && at.x >= 0.0f && at.x <= reference.x && at.y >= 0.0f &&
+                          at.y <= reference.y;
+    if (onScreen) {
+        place.at = at;
+        return place;
+    }
+    place.inSight = false;
+    // Along the line from the screen's centre towards the bag, up to the free area's edge.
+    glm::vec2 way = at - centre;
+    if (point.behind) {
+        // Behind the thrower: towards the bottom of the screen, on the bag's side.
+        const glm::vec3 offset = world - camera->transform().position();
+        way = {glm::dot(offset, camera->transform().right()), -std::abs(glm::dot(offset, camera->transform().forward()))};
+        if (glm::length(way) < 1e-3f) way = {0.0f, -1.0f};
+    }
+    const glm::vec2 half = (high - low) * 0.5f;
+    const glm::vec2 middle = (high + low) * 0.5f;
+    const float scale = std::min(std::abs(way.x) > 1e-3f ? half.x / std::abs(way.x) : 1e9f,
+                                 std::abs(way.y) > 1e-3f ? half.y / std::abs(way.y) : 1e9f);
+    place.at = glm::clamp(middle + way * std::min(scale, 1.0f), low, high);
+    place.towards = glm::normalize(way);
+    return place;
 }
 
 void GamePanel::OnMatchFinished() {
@@ -235,6 +365,8 @@ void GamePanel::SetTutoVisible(bool visible) {
 }
 
 engine::Coroutine GamePanel::DelayInputCoroutine() {
+    // The watch counts from the moment the bag listens (after the turn banner).
+    co_await engine::Until([] { return CanInput(); });
     co_await engine::Seconds(kHintWatchDelay);
     if (ApplicationManager::datas().haveCompleteTutorial())
         m_withoutInput = StartCoroutine(WithoutInputCoroutine());

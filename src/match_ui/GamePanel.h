@@ -6,6 +6,12 @@
 // the result from its score), the panel opens the win or the lose popup with
 // the level's per-bag points.
 //
+// Banners: the turn banner and the "PERFECT" banner never show together (a
+// turn banner hurries a shown perfect banner out and waits for it; a perfect
+// banner waits for a shown turn banner), and the panel answers the level's
+// Level::BoardCoveredAction while a turn banner is over the board or about to
+// come, so the player's input opens only once the board is in sight.
+//
 // The panel listens to the match events from its creation until it is
 // destroyed (its subscription tokens end with it). The main panel and the
 // lose popup's retry open it and call ShowHUD() just before the level starts.
@@ -18,6 +24,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
@@ -84,6 +91,26 @@ class GamePanel : public Vantor::UI::AUIPanel {
 
     PlayerInfo* playerInfo(std::int32_t player) const;
 
+    // The board's top on the reference canvas now (x, y of the bottom-left
+    // corner, width, height), seen through the main camera; none without a
+    // level, a board or a camera, or with the board behind the camera.
+    static std::optional<glm::vec4> BoardCanvasRect();
+    // True while a turn banner is asked for, or shown over the board.
+    bool IsBoardCoveredByBanner() const;
+
+    // Where a floating score goes for a bag resting at `world`: in sight, the
+    // bag's point on the canvas; out of sight, that point held inside the
+    // screen's free area (under the cards, over the bottom edge) and the way
+    // from there to the bag.
+    struct FeedbackPlace {
+        glm::vec2 at{0.0f};
+        bool inSight = true;
+        glm::vec2 towards{0.0f};  // canvas direction from `at` to the bag when out of sight
+    };
+    static FeedbackPlace PlaceFeedback(const glm::vec3& world);
+    // The free area of the canvas a label's centre is held in (x, y min; x, y max).
+    static constexpr glm::vec4 kFeedbackArea{240.0f, 320.0f, 1000.0f, 2000.0f};
+
   private:
     engine::Coroutine FocusStep(std::int32_t player, bool focus, float delay);
     engine::Coroutine DelayInputCoroutine();
@@ -94,8 +121,14 @@ class GamePanel : public Vantor::UI::AUIPanel {
     void OpenResult(bool won, const std::vector<std::int32_t>& playerScores,
                     const std::vector<std::int32_t>& enemyScores);
     void SetTutoVisible(bool visible);
+    void ShowTurnBanner(bool isPlayerTurn);
+    void ShowPerfectBanner(std::int32_t value);
+    engine::Coroutine TurnBannerWhenClear(bool isPlayerTurn);
+    engine::Coroutine PerfectBannerWhenClear();
 
-    engine::CoroutineHandle m_delayInput, m_tuto, m_withoutInput;
+    engine::CoroutineHandle m_delayInput, m_tuto, m_withoutInput, m_turnWait, m_perfectWait;
+    bool m_turnBannerPending = false;
+    std::int32_t m_pendingPerfect = 0;  // a perfect banner's value waiting for the turn banner; 0 none
 };
 
 }  // namespace Vantor::Scene::MainScene::UI

@@ -90,6 +90,7 @@ PerfectBanner* PerfectBanner::CreateAuthored(engine::GameObject* parent) {
     perfect->m_additiveEffectGO = &glow.gameObject();
     perfect->m_animator = banner->AddComponent<engine::Animator>(Controller());
     perfect->m_ps = burst;
+    perfect->m_ribbon = &ribbon;
     return perfect;
 }
 
@@ -107,6 +108,23 @@ void PerfectBanner::Show(std::int32_t value) {
     // Showing restarts the animation from its start (the animator's default state).
     gameObject().SetActive(true);
     if (engine::ParticleSystem* ps = m_ps.Get()) ps->Restart();
+}
+
+void PerfectBanner::Hurry() {
+    if (!isShowing()) return;
+    engine::Animator* animator = m_animator.Get();
+    if (!animator) {
+        OnAnimationFinishAE();
+        return;
+    }
+    const float fadeFrom = kShowDuration - kHurryDuration;
+    if (animator->stateTime() >= fadeFrom) return;
+    animator->Play("Show", fadeFrom / kShowDuration);
+}
+
+glm::vec4 PerfectBanner::canvasRect() const {
+    engine::RectTransform* ribbon = m_ribbon.Get();
+    return ribbon ? ribbon->canvasRect() : engine::RectTransform::Of(gameObject()).canvasRect();
 }
 
 void PerfectBanner::ReDO() {

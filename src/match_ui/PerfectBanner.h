@@ -3,7 +3,12 @@
 // of gold particles (and a glow behind it for a hole) and hides itself at the
 // end of its animation (event OnAnimationFinishAE). Asked again while it
 // shows, it restarts its particles and its animation with the new value.
+// The match display never shows it together with the turn banner: it hurries
+// it out (Hurry) before a turn banner and holds a new one back while a turn
+// banner shows. Canvas units; main thread only.
 #include <cstdint>
+
+#include <glm/vec4.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -12,6 +17,7 @@
 namespace engine {
 class GameObject;
 class ParticleSystem;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -22,11 +28,14 @@ class PerfectBanner : public engine::Component, public engine::AnimationEventRec
     static constexpr const char* kPrefix = "PERFECT +";
     // Seconds from the start of the animation to its end event.
     static constexpr float kShowDuration = 1.8f;
+    // Seconds a hurried banner still takes to fade out.
+    static constexpr float kHurryDuration = 0.25f;
 
     engine::Ref<engine::Text> m_text;
     engine::Ref<engine::GameObject> m_additiveEffectGO;
     engine::Ref<engine::Animator> m_animator;
     engine::Ref<engine::ParticleSystem> m_ps;
+    engine::Ref<engine::RectTransform> m_ribbon;
 
     // The banner under `parent` (a full-screen layer), hidden.
     static PerfectBanner* CreateAuthored(engine::GameObject* parent);
@@ -34,8 +43,13 @@ class PerfectBanner : public engine::Component, public engine::AnimationEventRec
     void Show(std::int32_t value);
     // Restarts the particles and the animation.
     void ReDO();
+    // Skips to the fade at the end of the animation (nothing when hidden or already fading).
+    void Hurry();
     void OnAnimationFinishAE();
     bool isShowing() const;
+    // The ribbon's rectangle on the canvas now, with the animation's scale
+    // (x, y of its bottom-left corner, width, height).
+    glm::vec4 canvasRect() const;
 
     bool OnAnimationEvent(const engine::AnimationEvent& event) override;
 };
