@@ -1,5 +1,7 @@
 #include "match/BagTemplates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/mesh/Shapes.h"
@@ -7,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "flow/GameManager.h"
 #include "match/ItemModels.h"
 #include "match/PlayerCornbagScript.h"
 
@@ -63,7 +66,55 @@ glm::vec4 PlayerBagColor() {
 }
 
 glm::vec4 OpponentBagColor() {
-    return engine::ColorFromHex(0xEB5757, 1.0f);
+    return OpponentColorAgainst(EquippedBagColor());
+}
+
+float HueOf(const glm::vec4& color) {
+    const float high = std::max({color.r, color.g, color.b});
+    const float low = std::min({color.r, color.g, color.b});
+    const float chroma = high - low;
+    if (chroma <= 0.0f) return 0.0f;
+    float hue;
+    if (high == color.r)
+        hue = std::fmod((color.g - color.b) / chroma, 6.0f);
+    else if (high == color.g)
+        hue = (color.b - color.r) / chroma + 2.0f;
+    else
+        hue = (color.r - color.g) / chroma + 4.0f;
+    hue *= 60.0f;
+    return hue < 0.0f ? hue + 360.0f : hue;
+}
+
+float HueDistance(float hueA, float hueB) {
+    const float apart = std::fmod(std::abs(hueA - hueB), 360.0f);
+    return apart > 180.0f ? 360.0f - apart : apart;
+}
+
+glm::vec4 OpponentColorAgainst(const glm::vec4& playerBag) {
+    static const glm::vec4 candidates[] = {engine::ColorFromHex(0xEB5757, 1.0f),
+                                           engine::ColorFromHex(0x9B51E0, 1.0f)};
+    const float chroma =
+        std::max({playerBag.r, playerBag.g, playerBag.b}) - std::min({playerBag.r, playerBag.g, playerBag.b});
+    if (chroma < kGreyChroma) return candidates[0];
+    const float bagHue = HueOf(playerBag);
+    const glm::vec4* farthest = &candidates[0];
+    float farthestDistance = -1.0f;
+    for (const glm::vec4& candidate : candidates) {
+        const float distance = HueDistance(HueOf(candidate), bagHue);
+        if (distance >= kMinTeamHueDistance) return candidate;
+        if (distance > farthestDistance) {
+            farthestDistance = distance;
+            farthest = &candidate;
+        }
+    }
+    return *farthest;
+}
+
+glm::vec4 EquippedBagColor() {
+    const GameManager* manager = GameManager::Instance();
+    const UnlockableContentScriptable* item =
+        manager ? manager->GetCurrentUnlockableContent(UnlockableContentType::BAG) : nullptr;
+    return item ? item->color : PlayerBagColor();
 }
 
 engine::GameObject* BuildBagModel(const UnlockableContentScriptable* item, engine::GameObject& parent) {

@@ -8,7 +8,7 @@
 // comes to rest on the slope), a 0.43 kg rigid body with continuous collision
 // that waits kinematic until thrown, the bag component with the template's
 // four force factors, and a child "Model" with the bag mesh coloured by the
-// equipped bag item (the player's) or the opponent's accent. No animator: the
+// equipped bag item (the player's) or the opponent's team colour. No animator: the
 // bag's model is not animated.
 //
 // The force factors are tuned for the lane the levels build: the bag created
@@ -58,7 +58,29 @@ CornbagForceFactors OpponentForceFactors();
 
 // Colours: the player's bag when no item is equipped, the opponent's bag.
 glm::vec4 PlayerBagColor();
+// The opponent's team colour against the player's equipped bag (see
+// OpponentColorAgainst); used for the opponent's bags, the bag in the
+// opponent's hand and the opponent's score card.
 glm::vec4 OpponentBagColor();
+
+// Whose bag is whose: the opponent's bags take a fixed team colour chosen
+// against the colour of the player's bag, so the two sides never look alike.
+// The candidates, in order of preference: red #EB5757 (the opponent's accent),
+// then purple #9B51E0. The first candidate whose hue lies at least
+// kMinTeamHueDistance degrees from the bag's wins; a bag with almost no colour
+// (chroma, max − min of its channels, under kGreyChroma: black, white, grey)
+// has no hue to clash with and gets red. Red and purple are 89° apart, so one
+// of them always qualifies; were neither to, the farther one would be taken.
+inline constexpr float kMinTeamHueDistance = 40.0f;
+inline constexpr float kGreyChroma = 0.15f;
+glm::vec4 OpponentColorAgainst(const glm::vec4& playerBag);
+// The hue of a colour in degrees (0 red, 120 green, 240 blue; 0 for a grey),
+// and the shorter way round the colour wheel between two hues (0..180).
+float HueOf(const glm::vec4& color);
+float HueDistance(float hueA, float hueB);
+// The colour of the player's equipped bag item (PlayerBagColor() when none is
+// equipped or no game manager runs).
+glm::vec4 EquippedBagColor();
 
 // Builds the bag model of an item (its colour; the player's accent for none)
 // under `parent`: a child named after the item's contentToLoad ("Model" for

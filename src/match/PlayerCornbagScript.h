@@ -15,13 +15,24 @@
 // pixels with y up (engine/input/Input.h): only a swipe that goes up the screen
 // throws; a flat or downward one is rejected like a short one.
 //
+// While a finger is down on the bag's turn (input allowed, time running) the
+// swipe under way can be read (isSwipeHeld, CurrentPreview): what the swipe
+// would do if the finger lifted now. The bag's model (a child of the bag's
+// object, never its physics body) lifts and leans a little with the finger,
+// eased, and eases back to rest after a rejected swipe; a throw puts it back
+// at rest exactly before the force is applied. A rejected swipe raises
+// OnSwipeRejected with its reason and where the finger lifted.
+//
 // When created it builds the model of the equipped bag item under
 // m_meshParent (when that is set) and takes the first animator found among
 // the bag's children. Main thread only.
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "match/Cornbag.h"
 
@@ -53,11 +64,53 @@ class PlayerCornbagScript : public Cornbag {
     // empty screen).
     static float ReferencePixelsPerWindowPixel(glm::vec2 screenSize);
 
+    // What a swipe comes to: a throw, or the reason it is rejected.
+    enum class SwipeVerdict { Throw, TooShort, TooSlow, NotUpward };
+    struct SwipeJudgement {
+        SwipeVerdict verdict = SwipeVerdict::NotUpward;
+        glm::vec2 direction{0.0f};  // the throw direction; zero unless verdict is Throw
+    };
+    // The verdict on a swipe from `start` to `end` (window pixels) that lasted
+    // `duration` seconds on a screen of `screenSize` pixels. The reasons are
+    // checked in this order: not upward, too short, too slow.
+    static SwipeJudgement JudgeSwipe(glm::vec2 start, glm::vec2 end, float duration, std::int32_t controlType,
+                                     glm::vec2 screenSize);
+
     // The throw direction (reference-screen fractions) of a swipe from `start`
     // to `end` (window pixels) that lasted `duration` seconds on a screen of
     // `screenSize` pixels, or nullopt when the swipe is rejected.
     static std::optional<glm::vec2> EvaluateSwipe(glm::vec2 start, glm::vec2 end, float duration,
                                                   std::int32_t controlType, glm::vec2 screenSize);
+
+    // What a swipe would do if the finger lifted at `end`: the verdict of
+    // JudgeSwipe, the direction it would throw (the judged one for a throw;
+    // for a rejected swipe the same measures unclamped forward, zero when not
+    // upward), the power (the scaled forward length over the longest counted
+    // one, 0..1: a throw lies between forwardMin ÷ forwardMax and 1, a swipe
+    // too short below minForward ÷ forwardMax) and the aim (sideways over its
+    // clamp, −1 left .. 1 right).
+    struct SwipePreview {
+        SwipeVerdict verdict = SwipeVerdict::NotUpward;
+        glm::vec2 direction{0.0f};
+        float power = 0.0f;
+        float aim = 0.0f;
+    };
+    static SwipePreview PreviewSwipe(glm::vec2 start, glm::vec2 end, float duration, std::int32_t controlType,
+                                     glm::vec2 screenSize);
+
+    // A swipe on this bag was rejected: why, and where the finger lifted (window pixels).
+    static inline engine::Event<SwipeVerdict, glm::vec2> OnSwipeRejected;
+
+    // How far the held model follows the finger: at most this lift (m, up),
+    // this sideways shift (m), this forward lean and this sideways roll
+    // (radians), reached at kFollowLength reference pixels of drag; the pose
+    // eases towards its goal at kFollowRate per second.
+    static constexpr float kMaxLift = 0.04f;
+    static constexpr float kMaxShift = 0.03f;
+    static constexpr float kMaxLean = 0.26f;
+    static constexpr float kMaxRoll = 0.17f;
+    static constexpr float kFollowLength = 600.0f;
+    static constexpr float kFollowRate = 14.0f;
 
     // ---- fields, after those of Cornbag, in declaration order ----
     engine::Ref<engine::GameObject> m_meshParent;  // node under which the bag model is built
@@ -78,8 +131,35 @@ class PlayerCornbagScript : public Cornbag {
 
     bool isPlayer() const override { return true; }
 
+    // A finger went down on this bag and has not lifted yet.
+    bool isSwipeHeld() const { return m_swipeHeld; }
+    // Where that finger is now (window pixels) and how long it has been down (s).
+    glm::vec2 swipeCurrentPos() const { return m_currentTouchPos; }
+    float swipeElapsed() const;
+    // The preview of the swipe under way, on the current screen and control
+    // variant; nullopt while no finger is down on this bag.
+    std::optional<SwipePreview> CurrentPreview() const;
+    // The model built under m_meshParent (null without one), and how far it
+    // is from its rest pose now (0 at rest).
+    engine::GameObject* model() const;
+    float modelOffset() const;
+
     void Awake() override;
     void Update() override;
+
+  private:
+    // Eases the model towards the pose of the swipe under way (rest without one).
+    void FollowFinger();
+    // Puts the model back at its rest pose at once.
+    void RestModel();
+
+    bool m_swipeHeld = false;
+    glm::vec2 m_currentTouchPos{0.0f};
+    engine::Ref<engine::GameObject> m_model;
+    glm::vec3 m_restPosition{0.0f};
+    glm::quat m_restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_followOffset{0.0f};  // current shift (x), lift (y)
+    glm::vec2 m_followTilt{0.0f};    // current lean (x), roll (y), radians
 };
 
 }  // namespace Vantor

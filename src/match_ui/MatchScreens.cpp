@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "match_ui/AimFeedback.h"
 #include "match_ui/BannerAnimator.h"
 #include "match_ui/BannerUI.h"
 #include "match_ui/GamePanel.h"
@@ -143,6 +144,8 @@ GamePanel* BuildGamePanel(engine::GameObject* parent) {
     engine::GameObject* banners = &Art::Fill(panelObject, "Banners").gameObject();
     panel->m_banner = BannerAnimator::CreateAuthored(banners);
     panel->m_perfectBanner = PerfectBanner::CreateAuthored(banners);
+    // The drag feedback (aim arc, rejected-swipe hints) under the swipe hint's hand.
+    AimFeedback::CreateAuthored(panelObject);
     panel->m_tutoGO = BuildSwipeHint(panelObject);
     panel->m_scoreFeedbackPrefab = [](engine::GameObject* layer) {
         return ScoreFeedback::CreateAuthored(layer);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "match/BagTemplates.h"
 #include "match_ui/MatchArt.h"
 #include "match_ui/SmallScore.h"
 
@@ -20,14 +21,26 @@ constexpr float kDuration = 0.5f;
 constexpr glm::vec2 kCardSize{520.0f, 300.0f};
 constexpr float kMarkerSize = 88.0f;
 constexpr float kFocusSlide = 24.0f;  // how far a focused card moves towards the middle
+constexpr const char* kOpponentCard = "OpponentInfo";
+
+// Gives a card's header band and outline `accent` (each keeps its own alpha).
+void Recolor(engine::GameObject& card, engine::UIImage* stroke, const glm::vec4& accent) {
+    const auto tint = [&accent](engine::UIImage* image) {
+        if (image) image->SetColor({accent.r, accent.g, accent.b, image->color().a});
+    };
+    tint(stroke);
+    if (engine::GameObject* container = card.FindChild("Container"))
+        if (engine::GameObject* header = container->FindChild("Header"))
+            tint(header->GetComponent<engine::UIImage>());
+}
 
 }  // namespace
 
 PlayerInfo* PlayerInfo::CreateAuthored(engine::GameObject* parent, bool isPlayer) {
-    const glm::vec4 accent = isPlayer ? Art::kPlayerBlue : Art::kOpponentRed;
+    const glm::vec4 accent = isPlayer ? Art::kPlayerBlue : Vantor::BagTemplates::OpponentBagColor();
     const float side = isPlayer ? 0.0f : 1.0f;
     engine::RectTransform& root =
-        Art::Rect(parent, isPlayer ? "PlayerInfo" : "OpponentInfo", {side, 1.0f}, {0.0f, 0.0f}, kCardSize);
+        Art::Rect(parent, isPlayer ? "PlayerInfo" : kOpponentCard, {side, 1.0f}, {0.0f, 0.0f}, kCardSize);
     engine::GameObject* card = &root.gameObject();
     card->SetActive(false);  // Awake reads the bag count once the slots exist
 
@@ -106,6 +119,10 @@ void PlayerInfo::KillTweens() {
 
 void PlayerInfo::Init(const std::string& name) {
     if (engine::Text* text = m_nameTxt.Get()) text->SetText(name);
+    // The opponent's card wears the opponent's team colour, chosen against the
+    // bag the player has equipped now (it can change between matches).
+    if (gameObject().name() == kOpponentCard)
+        Recolor(gameObject(), m_outerStrokeImg.Get(), Vantor::BagTemplates::OpponentBagColor());
     // The bag count can change after creation (the remote values come later).
     ShowUsedSlots();
     const std::int32_t used = UsedSlots();

@@ -51,6 +51,8 @@ class HudScreenshot : public hudtest::HudTest {
 }  // namespace
 
 TEST_F(HudScreenshot, TheCardsSitTopLeftInBlueAndTopRightInRed) {
+    // The opponent wears red against a bag that is not reddish (the catalogue's second, Ocean Blue).
+    Vantor::GameManager::Instance()->SetCurrentUnlockableContent(Vantor::UnlockableContentType::BAG, 1);
     datas().totalLevelDoneCount(4);
     datas().playerName("Robin");
     panel->ShowHUD();
