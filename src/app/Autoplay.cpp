@@ -334,8 +334,8 @@ std::string AutoplaySummaryJson(const AutoplaySummary& summary) {
     text << "{\"matches\": " << summary.matches << ", \"won\": " << summary.won
          << ", \"lost\": " << summary.lost << ", \"bonus\": " << summary.bonus
          << ", \"softCurrency\": " << summary.softCurrency << ", \"itemsBought\": " << summary.itemsBought
-         << ", \"tournaments\": " << summary.tournaments << ", \"missionsClaimed\": " << summary.missionsClaimed
-         << "}";
+         << ", \"tournaments\": " << summary.tournaments
+         << ", \"missionsClaimed\": " << summary.missionsClaimed << "}";
     return text.str();
 }
 

@@ -77,8 +77,8 @@ struct AutoplaySummary {
     std::int32_t lost = 0;
     std::int32_t bonus = 0;
     std::uint64_t softCurrency = 0;
-    std::int32_t itemsBought = 0;  // items the shop's draws unlocked
-    std::int32_t tournaments = 0;  // of the matches, those played in a tournament
+    std::int32_t itemsBought = 0;      // items the shop's draws unlocked
+    std::int32_t tournaments = 0;      // of the matches, those played in a tournament
     std::int32_t missionsClaimed = 0;  // missions the statistics page's claims cleared
 };
 

@@ -110,7 +110,8 @@ bool AutoplayMenuVisit::Step(double now) {
         if (StepGifts(now)) Enter(State::OpenShop, now);
         return false;
     }
-    if (m_state == State::OpenTournament || m_state == State::InTournament || m_state == State::LeaveTournament)
+    if (m_state == State::OpenTournament || m_state == State::InTournament ||
+        m_state == State::LeaveTournament)
         StepTournament(now);
     else if (m_state == State::OpenStats || m_state == State::InStats || m_state == State::ClaimInPopup ||
              m_state == State::AfterClaim || m_state == State::LeaveStats)
@@ -129,7 +130,7 @@ bool AutoplayMenuVisit::StepGifts(double now) {
         }
     UI::AUIManager* ui = Scene::MainScene::MainSceneManager::CurrentUI();
     if (ui && ui->activePopup()) return false;  // a claimed popup closing, or one still opening
-    if (m_tap(ButtonNames::kGift)) {  // the daily item gift: its popup comes next
+    if (m_tap(ButtonNames::kGift)) {            // the daily item gift: its popup comes next
         Enter(State::Gifts, now);
         return false;
     }
@@ -262,7 +263,8 @@ void AutoplayMenuVisit::StepTournament(double now) {
             }
             // The roulette, the marker reveal and the unlock moment block the page.
             if (waited < kSettle || !page->CanClick() || page->isRolling() || page->isUnlocking()) return;
-            if (page->HasOpponentSelected() && page->IsCoolDownFinished() && m_tap(TournamentPanel::kPlayName)) {
+            if (page->HasOpponentSelected() && page->IsCoolDownFinished() &&
+                m_tap(TournamentPanel::kPlayName)) {
                 Enter(State::InTournament, now);
                 return;
             }

@@ -27,7 +27,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> configDir;
     std::optional<std::filesystem::path> contentDir;
     std::vector<std::pair<std::string, std::string>> remoteOverrides;
-    bool cheats = false;  // builds the debug cheat menu in the main scene
+    bool cheats = false;                // builds the debug cheat menu in the main scene
     std::function<bool()> interrupted;  // polled once per frame; true ends the run
 };
 

@@ -1,11 +1,10 @@
 #pragma once
 // The player's bag: a Cornbag that reads the touch screen itself while its
 // object is active, this component is enabled, the game manager allows input
-// and time runs (a paused match reads no touches). One swipe (finger down, finger up of the first touch) becomes a throw
-// direction in reference-screen fractions and a duration; swipes that are too
-// short or too slow are rejected and change nothing. After a throw the bag
-// turns input off, disables this component (so it reads no more touches; it
-// still lands and scores, see Cornbag.h) and never listens again.
+// and time runs (a paused match reads no touches). One swipe (finger down, finger up of the first touch)
+// becomes a throw direction in reference-screen fractions and a duration; swipes that are too short or too
+// slow are rejected and change nothing. After a throw the bag turns input off, disables this component (so it
+// reads no more touches; it still lands and scores, see Cornbag.h) and never listens again.
 //
 // Two control variants, chosen by the configuration's cohortControlType:
 // classic (0) measures the swipe in pixels of the 1242 × 2688 reference screen

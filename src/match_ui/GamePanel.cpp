@@ -284,8 +284,8 @@ GamePanel::FeedbackPlace GamePanel::PlaceFeedback(const glm::vec3& world) {
     const glm::vec2 ndc = point.behind ? -glm::vec2(point.ndc) : glm::vec2(point.ndc);
     const glm::vec2 at{(ndc.x + 1.0f) * 0.5f * reference.x, (ndc.y + 1.0f) * 0.5f * reference.y};
     const glm::vec2 low{kFeedbackArea.x, kFeedbackArea.y}, high{kFeedbackArea.z, kFeedbackArea.w};
-    const bool onScreen = !point.behind && at.x >= 0.0f && at.x <= reference.x && at.y >= 0.0f &&
-                          at.y <= reference.y;
+    const bool onScreen =
+        !point.behind && at.x >= 0.0f && at.x <= reference.x && at.y >= 0.0f && at.y <= reference.y;
     if (onScreen) {
         place.at = at;
         return place;
@@ -296,7 +296,8 @@ GamePanel::FeedbackPlace GamePanel::PlaceFeedback(const glm::vec3& world) {
     if (point.behind) {
         // Behind the thrower: towards the bottom of the screen, on the bag's side.
         const glm::vec3 offset = world - camera->transform().position();
-        way = {glm::dot(offset, camera->transform().right()), -std::abs(glm::dot(offset, camera->transform().forward()))};
+        way = {glm::dot(offset, camera->transform().right()),
+               -std::abs(glm::dot(offset, camera->transform().forward()))};
         if (glm::length(way) < 1e-3f) way = {0.0f, -1.0f};
     }
     const glm::vec2 half = (high - low) * 0.5f;

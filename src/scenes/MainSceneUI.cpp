@@ -140,9 +140,9 @@ MainSceneUIManager* BuildMainSceneUI() {
 
     Vantor::UI::AUIManager::Screens screens;
     screens.panels = {mainPanel, gamePanel, bonusPanel, shopPanel, tournamentPanel, statsPanel};
-    screens.popups = {leaveGame,  leaveMatch, win,        lose,       rating,     information,     dailyRewards,
-                      itemUnlock, dailyItem,  weeklyGift, dailyMoney, selectFlag,      unlockTournament,
-                      settings};
+    screens.popups = {leaveGame,        leaveMatch, win,       lose,       rating,     information,
+                      dailyRewards,     itemUnlock, dailyItem, weeklyGift, dailyMoney, selectFlag,
+                      unlockTournament, settings};
     screens.topCanvases = {moneyBar, optionsBar};
     screens.processingPopup = processing;
     auto* manager = root->AddComponent<MainSceneUIManager>(std::move(screens));

@@ -88,7 +88,7 @@ class MainPanel : public Vantor::UI::AUIPanel {
     engine::Ref<PlayerSumupDisplay> m_playerInfoDisplay;
     engine::Ref<engine::CanvasGroup> m_logoContainerCanvasGr;
     engine::Ref<engine::GameObject> m_logoImg;
-    engine::Ref<engine::UIImage> m_flagImg;  // the opponent's emblem before a tournament match
+    engine::Ref<engine::UIImage> m_flagImg;                 // the opponent's emblem before a tournament match
     engine::Ref<Vantor::UI::PushButton> dailyRewardButton;  // opens the daily reward calendar
     // The player card: usable while no flag is chosen, it starts the name entry.
     engine::Ref<Vantor::UI::PushButton> m_inputBtn;

@@ -4,8 +4,8 @@
 // values are applied (at once when they already are, else in the frame they
 // arrive), shows the consent screen over it while the player has not
 // answered it yet (the answer goes to KVConsent), and is the one place
-// through which every screen asks for a rewarded video. Backing out of the root screen quits (through the leave-game
-// popup, see MainSceneUIManager).
+// through which every screen asks for a rewarded video. Backing out of the root screen quits (through the
+// leave-game popup, see MainSceneUIManager).
 //
 // Rewarded videos: ShowRewardedVideo answers each accepted request exactly
 // once, with Rewarded or Failed, frames later. Only one request is pending at

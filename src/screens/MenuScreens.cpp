@@ -213,8 +213,9 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
     entry->SetFontSize(88.0f);
     entry->SetBestFit(true, 36.0f);
     entry->SetWordWrap(false);
-    engine::Text* hint = Kit::MakeText(&entry->gameObject(), "Placeholder", "TYPE YOUR NAME",
-                                       Kit::TextStyle::Label, Palette::Disabled, engine::TextAnchor::MiddleLeft);
+    engine::Text* hint =
+        Kit::MakeText(&entry->gameObject(), "Placeholder", "TYPE YOUR NAME", Kit::TextStyle::Label,
+                      Palette::Disabled, engine::TextAnchor::MiddleLeft);
     // Clear of the caret at the start of the empty entry.
     engine::RectTransform::Of(hint->gameObject()).SetAnchoredPosition({18.0f, 0.0f});
     engine::RectTransform::Of(hint->gameObject()).SetSizeDelta({-36.0f, 0.0f});
@@ -237,8 +238,8 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
         SideButton(root, "StatsButton", "\u2605", "STATS", Kit::Anchor::BottomLeft, left(880.0f));
     Vantor::UI::PushButton* settings =
         SideButton(root, "SettingsButton", "\u2699", "SETTINGS", Kit::Anchor::BottomRight, right(1150.0f));
-    Vantor::UI::PushButton* tournament =
-        SideButton(root, ButtonNames::kTournament, "\u265B", "RANK 8", Kit::Anchor::BottomRight, right(880.0f));
+    Vantor::UI::PushButton* tournament = SideButton(root, ButtonNames::kTournament, "\u265B", "RANK 8",
+                                                    Kit::Anchor::BottomRight, right(880.0f));
     Vantor::UI::PushButton* gift =
         SideButton(root, ButtonNames::kGift, "\u2709", "GIFT", Kit::Anchor::BottomRight, right(610.0f));
     Vantor::UI::PushButton* dailyReward = SideButton(root, ButtonNames::kDailyRewardButton, "\u2600", "DAILY",

@@ -122,8 +122,10 @@ std::optional<std::string> LocalizationExporter::OutputPathRefusal(std::string_v
     if (path.is_absolute() || path.has_root_name() || path.has_root_directory())
         return "m_jsonPath \"" + std::string(jsonPath) + "\" is not relative to the data folder";
     for (const auto& part : path)
-        if (part == "..") return "m_jsonPath \"" + std::string(jsonPath) + "\" leaves the data folder (\"..\")";
-    if (!path.has_filename()) return "m_jsonPath \"" + std::string(jsonPath) + "\" names a folder, not a file";
+        if (part == "..")
+            return "m_jsonPath \"" + std::string(jsonPath) + "\" leaves the data folder (\"..\")";
+    if (!path.has_filename())
+        return "m_jsonPath \"" + std::string(jsonPath) + "\" names a folder, not a file";
     return std::nullopt;
 }
 

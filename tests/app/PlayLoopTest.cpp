@@ -48,9 +48,10 @@ class ScreenLog {
         : m_popups(Vantor::UI::AUIPopup::onPopupOpened.Subscribe([this](Vantor::UI::AUIPopup* popup) {
               visits.push_back(Vantor::UI::ClassNameOf(typeid(*popup)));
           })),
-          m_coins(ApplicationManager::onCoinsChange.Subscribe([this](std::uint64_t before, std::uint64_t after) {
-              if (after < before) spent += before - after;
-          })) {}
+          m_coins(
+              ApplicationManager::onCoinsChange.Subscribe([this](std::uint64_t before, std::uint64_t after) {
+                  if (after < before) spent += before - after;
+              })) {}
     void Poll(const Vantor::UI::AUIManager& ui) {
         const Vantor::UI::AUIPanel* panel = ui.currentPanel();
         if (panel == m_lastPanel) return;

@@ -64,7 +64,8 @@ class TurnInput : public hudtest::HudTest {
         engine::Input::InjectFingerDown(7, start);
         game.Frames(1);
         for (int step = 1; step <= frames; ++step) {
-            engine::Input::InjectFingerMove(7, start + travel * (static_cast<float>(step) / static_cast<float>(frames)));
+            engine::Input::InjectFingerMove(
+                7, start + travel * (static_cast<float>(step) / static_cast<float>(frames)));
             game.Frames(1);
         }
         engine::Input::InjectFingerUp(7, start + travel);

@@ -43,8 +43,8 @@ class BannerRules : public hudtest::HudTest {
     void FrameChecked(const char* where) {
         game.Frames(1);
         if (turn().isShowing() && perfect().isShowing()) {
-            ADD_FAILURE() << where << ": both banners show, turn " << Rect(turn().canvasRect())
-                          << " perfect " << Rect(perfect().canvasRect())
+            ADD_FAILURE() << where << ": both banners show, turn " << Rect(turn().canvasRect()) << " perfect "
+                          << Rect(perfect().canvasRect())
                           << (Overlap(turn().canvasRect(), perfect().canvasRect()) ? " (overlapping)" : "");
         }
     }
@@ -91,16 +91,16 @@ TEST_F(BannerRules, AHurriedPerfectBannerMakesWayQuickly) {
         waited += 1.0 / 60.0;
     }
     EXPECT_TRUE(turn().isShowing());
-    EXPECT_LT(waited, PerfectBanner::kHurryDuration + 0.2) << "the turn banner waited the perfect banner's whole show";
+    EXPECT_LT(waited, PerfectBanner::kHurryDuration + 0.2)
+        << "the turn banner waited the perfect banner's whole show";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, BannerOrder,
-    ::testing::Values(
-        OrderCase{"PerfectThenTurn", [](BannerRules&) { BannerRules::Hole(0); },
-                  [](BannerRules& rules) { rules.AskTurn(1); }, false},
-        OrderCase{"TurnThenPerfect", [](BannerRules& rules) { rules.AskTurn(0); },
-                  [](BannerRules&) { BannerRules::Hole(1); }, true}),
+    ::testing::Values(OrderCase{"PerfectThenTurn", [](BannerRules&) { BannerRules::Hole(0); },
+                                [](BannerRules& rules) { rules.AskTurn(1); }, false},
+                      OrderCase{"TurnThenPerfect", [](BannerRules& rules) { rules.AskTurn(0); },
+                                [](BannerRules&) { BannerRules::Hole(1); }, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BannerRules, TheTurnBannerIsASlimBandThatLeavesTheScreen) {
@@ -108,7 +108,8 @@ TEST_F(BannerRules, TheTurnBannerIsASlimBandThatLeavesTheScreen) {
     game.Seconds(0.4);
     ASSERT_TRUE(turn().isShowing());
     const glm::vec4 held = turn().canvasRect();
-    EXPECT_LE(held.w, 0.1f * engine::Canvas::kReferenceResolution.y) << "the band takes a tenth of the screen";
+    EXPECT_LE(held.w, 0.1f * engine::Canvas::kReferenceResolution.y)
+        << "the band takes a tenth of the screen";
     game.Seconds(BannerAnimator::kShowDuration - 0.4 - 0.12);
     if (turn().isShowing()) {
         EXPECT_GE(turn().canvasRect().x, engine::Canvas::kReferenceResolution.x * 0.9f)

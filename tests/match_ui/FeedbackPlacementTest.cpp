@@ -111,10 +111,9 @@ TEST_P(MissOutOfSight, ShowsInsideTheScreenPointingAtTheBag) {
     const glm::vec2 fromLabel = glm::vec2(tip.x + tip.z * 0.5f, tip.y + tip.w * 0.5f) -
                                 glm::vec2(pill.x + pill.z * 0.5f, pill.y + pill.w * 0.5f);
     // The bag's way from the label: its side of the view (and below, for one behind).
-    const glm::vec2 expected = c.ahead < 0.0f ? glm::vec2(0.0f, -1.0f)
-                                              : glm::normalize(glm::vec2(c.right, c.up));
-    EXPECT_GT(glm::dot(glm::normalize(fromLabel), expected), 0.5f)
-        << "the arrow points away from the bag";
+    const glm::vec2 expected =
+        c.ahead < 0.0f ? glm::vec2(0.0f, -1.0f) : glm::normalize(glm::vec2(c.right, c.up));
+    EXPECT_GT(glm::dot(glm::normalize(fromLabel), expected), 0.5f) << "the arrow points away from the bag";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bags, MissOutOfSight,

@@ -61,7 +61,9 @@ class FeedbackScreenshot : public hudtest::HudTest {
         const auto& labels = panel->m_scoreFeedbackParent.Get()->children();
         return labels.empty() ? nullptr : labels.back()->GetComponent<ScoreFeedback>();
     }
-    static glm::vec2 Centre(const glm::vec4& rect) { return {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f}; }
+    static glm::vec2 Centre(const glm::vec4& rect) {
+        return {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
+    }
 
     testsupport::OffscreenGl gl;
 };
@@ -117,7 +119,8 @@ TEST_F(FeedbackScreenshot, AMissOutOfSightPointsToTheBagFromTheEdge) {
     game.Seconds(0.4);
     const engine::Image image = Draw("/tmp/cornhole_miss.png");
     const glm::vec4 pill = label->m_container.Get()->canvasRect();
-    EXPECT_GT(Centre(pill).x, engine::Canvas::kReferenceResolution.x * 0.7f) << "the label is not on the bag's side";
+    EXPECT_GT(Centre(pill).x, engine::Canvas::kReferenceResolution.x * 0.7f)
+        << "the label is not on the bag's side";
     EXPECT_LE(pill.x + pill.z, engine::Canvas::kReferenceResolution.x);
     const glm::vec4 arrow = label->m_arrow.Get()->canvasRect();
     EXPECT_GT(Centre(arrow).x, Centre(pill).x) << "the arrow does not point right, where the bag is";

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/LevelTemplate.h"
 #include "base/ButtonNames.h"
+#include "base/LevelTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "engine/ui/InputField.h"
@@ -212,7 +212,8 @@ class NotificationRules : public menutest::MainScene {
             std::vector<std::int32_t> owned;
             const auto& catalogue = ApplicationManager::assets().Catalogue(type);
             for (std::size_t i = 0; i < catalogue.size(); ++i)
-                if (catalogue[i].claimType == Vantor::ClaimType::Shop) owned.push_back(static_cast<std::int32_t>(i));
+                if (catalogue[i].claimType == Vantor::ClaimType::Shop)
+                    owned.push_back(static_cast<std::int32_t>(i));
             Vantor::GameManager::Instance()->GetUnlockableContentSaveArray(type) = owned;
         }
     }
@@ -273,8 +274,12 @@ TEST_F(NotificationRules, ShopDrawWhenTheMoneyCoversAPriceThatStillBuysSomething
         {"first price but every kind has two items", {.coins = 300}, false},
         {"first price and only one bag owned", {.coins = 100, .ownedBags = 1}, true},
         {"classic price with items left to draw", {.coins = 500}, true},
-        {"only throw effects left, and they count", {.coins = 500, .drawnOut = {kBag, kBoard, kCharacter}}, true},
-        {"rich but the shop is drawn out", {.coins = 100000, .drawnOut = {kBag, kBoard, kCharacter, kFx}}, false},
+        {"only throw effects left, and they count",
+         {.coins = 500, .drawnOut = {kBag, kBoard, kCharacter}},
+         true},
+        {"rich but the shop is drawn out",
+         {.coins = 100000, .drawnOut = {kBag, kBoard, kCharacter, kFx}},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,14 +333,16 @@ class MenuGifts : public menutest::MainScene {
             const auto& catalogue = ApplicationManager::assets().Catalogue(type);
             auto& owned = Vantor::GameManager::Instance()->GetUnlockableContentSaveArray(type);
             for (std::size_t i = 0; i < catalogue.size(); ++i)
-                if (catalogue[i].claimType == Vantor::ClaimType::Shop) owned.push_back(static_cast<std::int32_t>(i));
+                if (catalogue[i].claimType == Vantor::ClaimType::Shop)
+                    owned.push_back(static_cast<std::int32_t>(i));
         }
     }
 };
 
 TEST_F(MenuGifts, AFreshInstallClaimsTheWeeklyItemThenTheMoneyThenTheCalendarOneAfterAnother) {
     GameDatas& datas = ApplicationManager::datas();
-    const Vantor::UnlockableContentScriptable* weekly = Vantor::GameManager::Instance()->NextVipUnlockableContent();
+    const Vantor::UnlockableContentScriptable* weekly =
+        Vantor::GameManager::Instance()->NextVipUnlockableContent();
     ASSERT_NE(weekly, nullptr);
     ASSERT_FALSE(Vantor::GameManager::Instance()->IsContentUnlocked(*weekly));
     const std::int32_t progression = datas.weeklyVipGiftProgression();
