@@ -54,13 +54,9 @@ class Launch {
         return ui ? ui->gameObject().GetComponentInChildren<GDPRPopup>() : nullptr;
     }
     bool Tap(std::string_view name) {
-        for (engine::GameObject* root : game.runtime().roots())
-            if (engine::GameObject* object = testsupport::FindShown(root, name)) {
-                engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
-                game.Frames(1);
-                return true;
-            }
-        return false;
+        if (!testsupport::TapShown(game.runtime(), name)) return false;
+        game.Frames(1);
+        return true;
     }
     // Events of every kind that the game sends on its own: a return to the
     // menu ("Main menu reach", progression) and an attribution token.

@@ -54,13 +54,9 @@ std::optional<float> Master() {
 
 // A tap on the centre of the named shown object, then a frame.
 bool Tap(coretest::GameHarness& game, std::string_view name) {
-    for (engine::GameObject* root : game.runtime().roots())
-        if (engine::GameObject* object = testsupport::FindShown(root, name)) {
-            engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
-            game.Frames(1);
-            return true;
-        }
-    return false;
+    if (!testsupport::TapShown(game.runtime(), name)) return false;
+    game.Frames(1);
+    return true;
 }
 
 SettingsPopup* OpenSettings(coretest::GameHarness& game) {

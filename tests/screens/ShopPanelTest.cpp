@@ -534,13 +534,9 @@ class ShopFixtureCatalogue : public ::testing::Test {
     }
     void TearDown() override { engine::Input::Reset(); }
     bool Tap(const char* name) {
-        for (engine::GameObject* root : game.runtime().roots())
-            if (engine::GameObject* object = testsupport::FindShown(root, name)) {
-                engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
-                game.Frames(1);
-                return true;
-            }
-        return false;
+        if (!testsupport::TapShown(game.runtime(), name)) return false;
+        game.Frames(1);
+        return true;
     }
 
     testsupport::ScratchFolder folder;

@@ -54,13 +54,9 @@ class MainScene : public ::testing::Test {
     // A tap on the centre of the named object, searched among the shown
     // objects of every root; then a frame. False when nothing of that name shows.
     bool Tap(std::string_view name) {
-        for (engine::GameObject* root : runtime().roots())
-            if (engine::GameObject* object = FindShown(root, name)) {
-                engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
-                game.Frames(1);
-                return true;
-            }
-        return false;
+        if (!testsupport::TapShown(runtime(), name)) return false;
+        game.Frames(1);
+        return true;
     }
     // One press of the platform back key, over two frames.
     void Back() {
