@@ -22,14 +22,15 @@ namespace {
 constexpr float kBandHeight = BannerAnimator::kBandHeight;
 constexpr float kOffScreen = 1400.0f;  // past either edge of the 1242-wide canvas
 
-std::shared_ptr<engine::AnimationClip> ShowClip(const char* name, const glm::vec4& color) {
+// The band's colour is not part of the clip: it is the side's team colour at
+// the moment the banner shows (the opponent's follows the player's bag).
+std::shared_ptr<engine::AnimationClip> ShowClip(const char* name) {
     namespace T = engine::UiTracks;
     using Smooth = engine::AnimationCurve::Interpolation;
     const float end = BannerAnimator::kShowDuration;
     const float leave = BannerAnimator::kLeaveStart;
     auto clip = std::make_shared<engine::AnimationClip>(name, end);
-    clip->AddTrack(T::GraphicColor("Slide/Band", {{0.0f, color}}))
-        .AddTrack(T::RectScale("Slide/Band", {{0.0f, {1.0f, 0.3f}}, {0.15f, {1.0f, 1.0f}}}, Smooth::Smooth))
+    clip->AddTrack(T::RectScale("Slide/Band", {{0.0f, {1.0f, 0.3f}}, {0.15f, {1.0f, 1.0f}}}, Smooth::Smooth))
         .AddTrack(T::AnchoredPosition("Slide", {{0.0f, {-kOffScreen, 0.0f}},
                                                 {0.15f, {0.0f, 0.0f}},
                                                 {leave, {0.0f, 0.0f}},
@@ -50,8 +51,8 @@ std::shared_ptr<const engine::AnimatorController> Controller() {
         controller->AddParameter("player", engine::AnimatorParameterType::Bool)
             .AddParameter("Play", engine::AnimatorParameterType::Trigger)
             .AddState("Idle", idle)
-            .AddState("PlayerTurn", ShowClip("PlayerTurn", Art::kPlayerBlue))
-            .AddState("OpponentTurn", ShowClip("OpponentTurn", Art::kOpponentRed))
+            .AddState("PlayerTurn", ShowClip("PlayerTurn"))
+            .AddState("OpponentTurn", ShowClip("OpponentTurn"))
             .AddTransition("Idle", "PlayerTurn", {C::If("Play"), C::If("player")})
             .AddTransition("Idle", "OpponentTurn", {C::If("Play"), C::IfNot("player")});
         return std::shared_ptr<const engine::AnimatorController>(controller);
@@ -69,7 +70,7 @@ BannerAnimator* BannerAnimator::CreateAuthored(engine::GameObject* parent) {
 
     engine::RectTransform& slide = Art::Fill(banner, "Slide");
     engine::RectTransform& band = Art::Fill(&slide.gameObject(), "Band");
-    Art::Rounded(band.gameObject(), 24.0f, Art::kPlayerBlue, true);
+    engine::UIImage* bandImage = Art::Rounded(band.gameObject(), 24.0f, Art::kPlayerBlue, true);
     // A lighter stripe along the top edge gives the band some depth.
     engine::RectTransform& stripe =
         Art::Rect(&band.gameObject(), "Stripe", {0.5f, 1.0f}, {0.0f, -12.0f}, {1200.0f, 10.0f});
@@ -91,6 +92,7 @@ BannerAnimator* BannerAnimator::CreateAuthored(engine::GameObject* parent) {
     animator->m_animator = banner->AddComponent<engine::Animator>(Controller());
     animator->m_text = text;
     animator->m_slide = &slide;
+    animator->m_band = bandImage;
     return animator;
 }
 
@@ -141,6 +143,7 @@ void BannerAnimator::ShowBanner(bool isPlayerTurn) {
     for (const auto& image : m_characterImgs)
         if (engine::UIImage* face = image.Get()) face->SetColor(character ? character->color : Art::kMuted);
     if (engine::Text* label = m_text.Get()) label->SetText(text);
+    if (engine::UIImage* band = m_band.Get()) band->SetColor(Art::SideColor(isPlayerTurn));
     StartCoroutine(PlayNextFrame());
 }
 

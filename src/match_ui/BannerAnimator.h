@@ -39,6 +39,7 @@ class BannerAnimator : public engine::Component, public engine::AnimationEventRe
     engine::Ref<engine::Animator> m_animator;
     engine::Ref<engine::RectTransform> m_slide;  // the band and its content, moved together
     engine::Ref<engine::Text> m_text;
+    engine::Ref<engine::UIImage> m_band;  // coloured by the side whose turn it is
     std::vector<engine::Ref<engine::UIImage>> m_characterImgs;
 
     // The banner under `parent` (a full-screen layer), hidden.

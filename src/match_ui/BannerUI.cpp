@@ -56,7 +56,9 @@ void BannerUI::ShowBanner(bool isPlayerTurn) {
         text = (level ? engine::TextRenderer::ToUpper(level->opponentName) : std::string()) +
                BannerAnimator::kTheirTurn;
     }
-    Play(text, m_shadowColors[isPlayerTurn ? 0 : 1], m_backColors[isPlayerTurn ? 1 : 2]);
+    // The opponent's band is in its team colour at the moment it shows.
+    const glm::vec4 back = isPlayerTurn ? m_backColors[1] : Art::SideColor(false);
+    Play(text, m_shadowColors[isPlayerTurn ? 0 : 1], back);
 }
 
 void BannerUI::ShowBonusLevel() {

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedRect.h"
 #include "engine/ui/UIImage.h"
+#include "match/BagTemplates.h"
 
 namespace Vantor::Scene::MainScene::UI::Art {
 namespace {
@@ -72,6 +73,10 @@ engine::Image RenderCoin() {
 }
 
 }  // namespace
+
+glm::vec4 SideColor(bool isPlayer) {
+    return isPlayer ? kPlayerBlue : Vantor::BagTemplates::OpponentBagColor();
+}
 
 engine::Sprite CoinSprite() {
     return CachedSprite("match-coin", RenderCoin);

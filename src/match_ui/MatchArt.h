@@ -26,6 +26,9 @@ using Vantor::UI::Kit::Hex;
 namespace Palette = Vantor::UI::Kit::Palette;
 inline constexpr glm::vec4 kPlayerBlue = Palette::PlayerBlue;
 inline constexpr glm::vec4 kOpponentRed = Palette::OpponentRed;
+// A side's team colour: blue for the player; the opponent's red, or purple
+// when the player's equipped bag is reddish (decided when asked).
+glm::vec4 SideColor(bool isPlayer);
 inline constexpr glm::vec4 kGold = Palette::Gold;
 inline constexpr glm::vec4 kGoldShadow = Palette::GoldShadow;
 inline constexpr glm::vec4 kPanel = Palette::Panel;

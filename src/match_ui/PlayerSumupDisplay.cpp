@@ -17,7 +17,7 @@ namespace Vantor::Scene::MainScene::UI {
 
 PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* parent, bool isPlayer,
                                                        float width) {
-    const glm::vec4 accent = isPlayer ? Art::kPlayerBlue : Art::kOpponentRed;
+    const glm::vec4 accent = Art::SideColor(isPlayer);
     engine::RectTransform& root = Art::Rect(parent, isPlayer ? "PlayerSumup" : "OpponentSumup", {0.5f, 1.0f},
                                             {0.0f, 0.0f}, {width, 200.0f});
     engine::GameObject* card = &root.gameObject();
@@ -25,7 +25,7 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
 
     // Rank badge on the left.
     engine::RectTransform& badge = Art::Rect(card, "Rank", {0.0f, 0.5f}, {30.0f, 0.0f}, {150.0f, 150.0f});
-    Art::Disc(badge.gameObject(), accent);
+    engine::UIImage* badgeDisc = Art::Disc(badge.gameObject(), accent);
     engine::RectTransform& rankCaption =
         Art::Rect(&badge.gameObject(), "Caption", {0.5f, 1.0f}, {0.0f, -22.0f}, {150.0f, 40.0f});
     Art::Label(rankCaption.gameObject(), "RANK", Art::kLabelFont, 28.0f, Art::kWhite);
@@ -69,6 +69,7 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
     display->m_flagIcon = flag;
     display->m_flagLabel = flagLabel;
     display->m_flagPicture = picture;
+    display->m_rankBadge = badgeDisc;
     return display;
 }
 
@@ -102,6 +103,8 @@ void PlayerSumupDisplay::SetNameRankAndFlag(const std::string& name, std::int32_
     }
     SetText(name);
     if (engine::Text* text = m_rankingLvl.Get()) text->SetText(std::to_string(rank));
+    // The team colour of the match about to be played (the opponent's follows the equipped bag).
+    if (engine::UIImage* badge = m_rankBadge.Get()) badge->SetColor(Art::SideColor(isPlayer));
 }
 
 void PlayerSumupDisplay::SetText(const std::string& name) {

@@ -36,6 +36,7 @@ class PlayerSumupDisplay : public engine::Component {
     engine::Ref<engine::UIImage> m_flagIcon;
     engine::Ref<engine::Text> m_flagLabel;       // the short name drawn on the flag
     engine::Ref<engine::UIImage> m_flagPicture;  // the painted flag over the plate
+    engine::Ref<engine::UIImage> m_rankBadge;    // the disc behind the rank, in the side's colour
 
     // The flag shown, or null when the flag is hidden.
     const FederationInfo* shownFlag = nullptr;

@@ -58,6 +58,7 @@ SearchingCanvas* SearchingCanvas::CreateAuthored(engine::GameObject* parent, Van
     canvas->m_nameParentGO = &found.gameObject();
     canvas->m_searchingCanvasGr = group;
     canvas->m_oppInfoDisplay = card;
+    canvas->m_versusTxt = vs;
     canvas->m_level = level;
     return canvas;
 }
@@ -71,6 +72,7 @@ Vantor::ClassicLevel* SearchingCanvas::Level() const {
 void SearchingCanvas::UpdateInfos(bool isInternational) {
     Vantor::ClassicLevel* level = Level();
     PlayerSumupDisplay* card = m_oppInfoDisplay.Get();
+    if (engine::Text* versus = m_versusTxt.Get()) versus->SetOutline(Art::SideColor(false), 8.0f);
     if (!level || !card) return;
     card->SetNameRankAndFlag(level->opponentName, level->opponentRank, level->opponentFederationNationIndex,
                              false, isInternational);

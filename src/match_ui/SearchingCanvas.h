@@ -21,6 +21,7 @@
 namespace engine {
 class CanvasGroup;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace Vantor {
@@ -38,6 +39,7 @@ class SearchingCanvas : public engine::Component {
     engine::Ref<engine::GameObject> m_nameParentGO;
     engine::Ref<engine::CanvasGroup> m_searchingCanvasGr;
     engine::Ref<Vantor::Scene::MainScene::UI::PlayerSumupDisplay> m_oppInfoDisplay;
+    engine::Ref<engine::Text> m_versusTxt;  // "VS", outlined in the opponent's team colour
     engine::Tween alphaTween;
     // The level whose opponent this canvas reveals (none: the game manager's current level).
     engine::Ref<Vantor::ClassicLevel> m_level;

@@ -20,6 +20,7 @@
 #include "match/ClassicLevel.h"
 #include "match/FXManager.h"
 #include "match_ui/MatchArt.h"
+#include "match_ui/OpponentTint.h"
 #include "screens/AppReview.h"
 #include "screens/ItemUnlockPopup.h"
 #include "screens/LosePopup.h"
@@ -196,13 +197,20 @@ engine::ParticleSystem* CoinBurst(engine::GameObject* parent) {
 
 // The score row of one player: a tinted strip with the name, one chip per bag
 // and the total. The texts go into `texts` (name, bags 1-4, total).
-void ScoreRow(engine::GameObject* card, const char* name, float y, const glm::vec4& accent,
+// One side's row; the opponent's is kept in its team colour each time it shows.
+void ScoreRow(engine::GameObject* card, const char* name, float y, bool isPlayer,
               std::array<engine::Ref<engine::Text>, 6>& texts) {
+    const glm::vec4 accent = isPlayer ? Kit::Palette::PlayerBlue : Kit::Palette::OpponentRed;
+    const auto teamColoured = [isPlayer](engine::GameObject& object) {
+        if (!isPlayer) OpponentTint::AddTo(object);
+    };
     engine::GameObject* strip = Kit::MakeRect(card, name, Top, {0.0f, y}, {984.0f, 190.0f});
     Kit::AddRounded(*strip, glm::vec4(glm::vec3(accent), 0.12f), 40.0f);
+    teamColoured(*strip);
 
     engine::GameObject* marker = Kit::MakeRect(strip, "Side", Left, {0.0f, 0.0f}, {18.0f, 130.0f});
     Kit::AddRounded(*marker, accent, 9.0f);
+    teamColoured(*marker);
 
     engine::Text* label = Kit::MakeText(strip, "Name", "", Kit::TextStyle::Label, Left, {44.0f, 0.0f},
                                         {330.0f, 110.0f}, Kit::Palette::Ink, engine::TextAnchor::MiddleLeft);
@@ -215,6 +223,7 @@ void ScoreRow(engine::GameObject* card, const char* name, float y, const glm::ve
             Kit::MakeRect(strip, "Bag" + std::to_string(bag + 1), Left,
                           {392.0f + 124.0f * static_cast<float>(bag), 0.0f}, {108.0f, 108.0f});
         Kit::AddRounded(*chip, accent, 54.0f);
+        teamColoured(*chip);
         engine::Text* score = Kit::MakeText(chip, "Score", "", Kit::TextStyle::Number, Kit::Palette::White);
         score->SetFontSize(64.0f);
         score->SetWordWrap(false);
@@ -225,6 +234,7 @@ void ScoreRow(engine::GameObject* card, const char* name, float y, const glm::ve
                                         {150.0f, 150.0f}, accent, engine::TextAnchor::MiddleRight);
     total->SetFontSize(104.0f);
     total->SetWordWrap(false);
+    teamColoured(total->gameObject());
     texts[5] = total;
 }
 
@@ -253,8 +263,7 @@ struct HeaderTexts {
 
 // The tournament header's opponent band: the emblem on the left, the caption
 // and the opponent's name beside it.
-void OpponentBand(engine::GameObject* header, ResultPopup& popup, const char* versus,
-                  const glm::vec4& accent) {
+void OpponentBand(engine::GameObject* header, ResultPopup& popup, const char* versus) {
     engine::GameObject* band = Kit::MakeRect(header, "OpponentBand", Top, {0.0f, -130.0f}, {984.0f, 200.0f});
     engine::GameObject* emblem = Kit::MakeRect(band, "Emblem", Left, {20.0f, 0.0f}, {200.0f, 200.0f});
     auto* image = emblem->AddComponent<engine::UIImage>();
@@ -265,7 +274,8 @@ void OpponentBand(engine::GameObject* header, ResultPopup& popup, const char* ve
                   Kit::Palette::Disabled, engine::TextAnchor::MiddleLeft);
     engine::Text* name =
         Kit::MakeText(band, "OpponentName", "", Kit::TextStyle::Title, Left, {250.0f, -30.0f},
-                      {714.0f, 110.0f}, accent, engine::TextAnchor::MiddleLeft);
+                      {714.0f, 110.0f}, Kit::Palette::OpponentRed, engine::TextAnchor::MiddleLeft);
+    OpponentTint::AddTo(name->gameObject());
     name->SetWordWrap(false);
     name->SetBestFit(true, 40.0f);
     popup.m_tournamentFedNameText = name;
@@ -285,19 +295,18 @@ ResultCard MakeResultCard(engine::GameObject* root, ResultPopup& popup, float he
     popup.m_topClassicContainer = classic;
     engine::GameObject* ribbon = Ribbon(classic, texts.title, ribbonColor, Kit::Palette::White);
     RowCaptions(classic, -250.0f);
-    ScoreRow(classic, "PlayerRow", -300.0f, Kit::Palette::PlayerBlue, popup.m_playerScoreTexts);
-    ScoreRow(classic, "OpponentRow", -520.0f, Kit::Palette::OpponentRed, popup.m_enemyScoreTexts);
+    ScoreRow(classic, "PlayerRow", -300.0f, true, popup.m_playerScoreTexts);
+    ScoreRow(classic, "OpponentRow", -520.0f, false, popup.m_enemyScoreTexts);
 
     engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
     tournament->SetActive(false);
     popup.m_topTournamentContainer = tournament;
     engine::GameObject* tournamentRibbon =
         Ribbon(tournament, texts.tournamentTitle, ribbonColor, Kit::Palette::White);
-    OpponentBand(tournament, popup, texts.versus, Kit::Palette::OpponentRed);
+    OpponentBand(tournament, popup, texts.versus);
     RowCaptions(tournament, -345.0f);
-    ScoreRow(tournament, "PlayerRow", -395.0f, Kit::Palette::PlayerBlue, popup.m_tournamentPlayerScoreTexts);
-    ScoreRow(tournament, "OpponentRow", -605.0f, Kit::Palette::OpponentRed,
-             popup.m_tournamentEnemyScoreTexts);
+    ScoreRow(tournament, "PlayerRow", -395.0f, true, popup.m_tournamentPlayerScoreTexts);
+    ScoreRow(tournament, "OpponentRow", -605.0f, false, popup.m_tournamentEnemyScoreTexts);
     return {card, ribbon, tournamentRibbon};
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/BagTemplates.h"
 #include "match_ui/BannerAnimator.h"
 #include "match_ui/LeaveGamePopup.h"
 #include "match_ui/LeaveMatchPopup.h"
@@ -128,11 +129,15 @@ TEST_F(MenuScreenshot, TheOpponentRevealShowsOverTheSceneOnTheMenu) {
     ASSERT_TRUE(search->found());
     image = Draw();
     EXPECT_TRUE(engine::WritePng(image, "/tmp/cornhole_search.png"));
-    // The opponent card's rank badge, in red.
+    // The opponent card's rank badge, in the opponent's team colour (purple
+    // against the starting red bag).
     engine::GameObject* badge = search->m_oppInfoDisplay.Get()->m_rankingLvl.Get()->gameObject().parent();
     const glm::vec2 centre = engine::RectTransform::Of(*badge).screenCenter();
-    const Rgb red = At(static_cast<int>(centre.x) - 15, 896 - static_cast<int>(centre.y));
-    EXPECT_GT(red.r, red.b + 80) << red;
+    const Rgb shown = At(static_cast<int>(centre.x) - 15, 896 - static_cast<int>(centre.y));
+    const glm::vec4 team = Vantor::BagTemplates::OpponentBagColor();
+    EXPECT_NEAR(shown.r, team.r * 255.0f, 12.0f) << shown;
+    EXPECT_NEAR(shown.g, team.g * 255.0f, 12.0f) << shown;
+    EXPECT_NEAR(shown.b, team.b * 255.0f, 12.0f) << shown;
 }
 
 // The two yes / no popups: quitting the game from the menu, leaving a paused match.

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "flow/GameManager.h"
+#include "match/BagTemplates.h"
 #include "match_ui/GamePanel.h"
 #include "scenes/MainSceneUIManager.h"
 #include "screens/LosePopup.h"
@@ -73,7 +74,11 @@ TEST_F(ResultsScreenshot, LosePopup) {
     const Rgb retry = At(popup->m_RV_RetryBtn->gameObject(), {0.9f, 0.6f});
     EXPECT_GT(retry.g, retry.r + 40);
     const Rgb chip = At(*popup->m_enemyScoreTexts[1]->gameObject().parent());
-    EXPECT_GT(chip.r, chip.b + 60);  // the opponent's red
+    // The opponent's team colour: purple against the starting red bag.
+    const glm::vec4 team = Vantor::BagTemplates::OpponentBagColor();
+    EXPECT_NEAR(chip.r, team.r * 255.0f, 12.0f);
+    EXPECT_NEAR(chip.g, team.g * 255.0f, 12.0f);
+    EXPECT_NEAR(chip.b, team.b * 255.0f, 12.0f);
     EXPECT_TRUE(popup->m_noThanksBtn->gameObject().activeInHierarchy());
 }
 
