@@ -121,7 +121,10 @@ void CameraBrain::Apply(const CameraPose& pose) {
     m_hasOutput = true;
     transform().SetPosition(pose.position);
     transform().SetRotation(pose.rotation);
-    if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
+    if (Camera* camera = gameObject().GetComponent<Camera>()) {
+        camera->fieldOfView = pose.fieldOfView;
+        camera->orthographicSize = pose.orthographicSize;
+    }
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 //      now to the new camera: over the matching custom blend if one is set for
 //      the pair, else over defaultBlend; a blend of 0 s (or style Cut) cuts,
 //   4. writes the (blended) pose to its own transform's world position and
-//      rotation and to the Camera's fieldOfView.
+//      rotation and to the Camera's fieldOfView and orthographicSize (both
+//      lens values, so a camera switched between perspective and
+//      orthographic keeps the virtual camera's lens).
 // The first camera to go live, or one going live after none was, is cut to.
 // With no live virtual camera the camera stays where it is.
 //

@@ -9,6 +9,7 @@ CameraPose Interpolate(const CameraPose& from, const CameraPose& to, float weigh
     out.position = glm::mix(from.position, to.position, weight);
     out.rotation = glm::normalize(glm::slerp(from.rotation, to.rotation, weight));
     out.fieldOfView = from.fieldOfView + (to.fieldOfView - from.fieldOfView) * weight;
+    out.orthographicSize = from.orthographicSize + (to.orthographicSize - from.orthographicSize) * weight;
     return out;
 }
 

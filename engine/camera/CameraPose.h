@@ -1,7 +1,9 @@
 #pragma once
 // What a camera shows: a world position, a world rotation (looking along +z,
-// +y up) and a vertical field of view in degrees. Virtual cameras produce
-// poses; the camera brain blends between them and applies the result.
+// +y up) and its lens: a vertical field of view in degrees for a perspective
+// camera, an orthographic size (half the vertical extent, metres) for an
+// orthographic one. Virtual cameras produce poses; the camera brain blends
+// between them and applies the result.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,9 +13,10 @@ struct CameraPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;
+    float orthographicSize = 5.0f;
 };
 
-// Position and field of view interpolate linearly, rotation along the
+// Position and both lens values interpolate linearly, rotation along the
 // shortest arc; weight 0 gives `from`, 1 gives `to`.
 CameraPose Interpolate(const CameraPose& from, const CameraPose& to, float weight);
 

@@ -37,7 +37,7 @@ void VirtualCamera::OnDisable() {
 }
 
 CameraPose VirtualCamera::State() const {
-    return CameraPose{transform().position(), transform().rotation(), fieldOfView};
+    return CameraPose{transform().position(), transform().rotation(), fieldOfView, orthographicSize};
 }
 
 void VirtualCamera::UpdateState(float deltaTime) {

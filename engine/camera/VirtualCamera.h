@@ -2,7 +2,9 @@
 // A candidate view for the camera brain (CameraBrain.h).
 //
 // A virtual camera does not draw: it proposes a pose (its transform's world
-// position and rotation, plus its own field of view) and a priority. Among the
+// position and rotation, plus its own lens: the field of view a perspective
+// camera takes and the orthographic size an orthographic one takes) and a
+// priority. Among the
 // live virtual cameras (component enabled, object active in the hierarchy)
 // the brain shows the one with the highest priority; on equal priorities the
 // most recently enabled one wins.
@@ -32,7 +34,8 @@ namespace engine {
 class VirtualCamera : public Component {
   public:
     int priority = 10;
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float orthographicSize = 5.0f;  // half the vertical extent, metres
 
     Ref<GameObject> follow;
     glm::vec3 followOffset{0.0f};

@@ -84,6 +84,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
         parent->m_children.push_back(this);
     else
         m_scene = oldScene;  // a new root stays in the scene it was in
+    m_transform.WorldChanged();  // its world values now come from the new parent
     if (keepWorldPose) {
         m_transform.SetPosition(worldPosition);
         m_transform.SetRotation(worldRotation);

@@ -12,10 +12,15 @@
 //   - a trigger (isTrigger): a volume of its own that follows its object, reports
 //     OnTriggerEnter/Stay/Exit for overlaps with bodies and never pushes anything.
 //     Triggers ignore static geometry, other triggers and their own body.
+// Static colliders and triggers with no body sleep in Bullet: a resting body is
+// not tested against them (its contacts stay as they were when it fell asleep)
+// until something wakes it. Moving, adding or removing one wakes the bodies
+// sleeping within its bounds.
 // Sizes are in the object's local units and are multiplied by its world scale.
 // A body's surface (friction, bounciness) is the material of its first collider.
 // Change a collider's owner by re-parenting it while disabled, then enabling it.
 // Main thread only.
+#include <cstdint>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
@@ -93,6 +98,10 @@ class Collider : public Component {
     std::unique_ptr<btCollisionObject> m_object;  // Static and Trigger placements
     glm::vec3 m_syncedPosition{0.0f};             // object pose last pushed to Bullet
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's worldVersion() when the world last read it; a collider
+    // whose transform has not moved on since is not looked at again.
+    std::uint32_t m_seenVersion = 0;
+    bool m_seen = false;
 };
 
 // A box of `size` (full edge lengths) around `center`.

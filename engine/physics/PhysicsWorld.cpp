@@ -56,8 +56,6 @@ constexpr int kMaskStatic = kGroupDynamic;
 constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
 constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic;
 
-float g_sleepDelay = 1.0f;
-
 Rigidbody* BodyOf(const btCollisionObject* object) {
     if (object->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(object->getUserPointer());
     if (object->getUserIndex() == kColliderObject)
@@ -125,8 +123,10 @@ PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {
     DynamicsWorld& world = m_bullet->world;
     world.setGravity(ToBt(m_gravity));
     world.getPairCache()->setOverlapFilterCallback(&m_bullet->filter);
-    gContactAddedCallback = &SmoothMeshEdges;
-    gDeactivationTime = g_sleepDelay;
+    // Bounds are refreshed for awake objects only: sleeping ones do not move,
+    // and the world refreshes a static collider's bounds itself when it moves.
+    world.setForceUpdateAllAabbs(false);
+    gContactAddedCallback = &SmoothMeshEdges;  // the same function for every world
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -150,13 +150,41 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     for (Rigidbody* rb : m_rigidbodies) UpdateBodyMass(*rb);
 }
 
-float PhysicsWorld::sleepDelay() {
-    return g_sleepDelay;
+float PhysicsWorld::sleepDelay() const {
+    return m_bullet->world.sleepDelay;
 }
 
 void PhysicsWorld::SetSleepDelay(float seconds) {
-    g_sleepDelay = std::max(seconds, 0.0f);
-    gDeactivationTime = g_sleepDelay;
+    m_bullet->world.sleepDelay = std::max(seconds, 0.0f);
+}
+
+// As Bullet's own, with this world's delay in place of the process-wide one.
+bool DynamicsWorld::WantsSleeping(const btRigidBody& body) const {
+    const int state = body.getActivationState();
+    if (state == DISABLE_DEACTIVATION || gDisableDeactivation || sleepDelay == btScalar(0)) return false;
+    if (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION) return true;
+    return body.getDeactivationTime() > sleepDelay;
+}
+
+void DynamicsWorld::updateActivationState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body) continue;
+        body->updateDeactivation(timeStep);
+        if (WantsSleeping(*body)) {
+            if (body->isStaticOrKinematicObject()) {
+                body->setActivationState(ISLAND_SLEEPING);
+            } else {
+                if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                if (body->getActivationState() == ISLAND_SLEEPING) {
+                    body->setAngularVelocity(btVector3(0, 0, 0));
+                    body->setLinearVelocity(btVector3(0, 0, 0));
+                }
+            }
+        } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+            body->setActivationState(ACTIVE_TAG);
+        }
+    }
 }
 
 int PhysicsWorld::bulletObjectCount() const {
@@ -241,19 +269,32 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
 // ---- synchronisation -----------------------------------------------------------
 
 void PhysicsWorld::Synchronize() {
-    for (Collider* c : m_colliders)
-        if (c->m_shape && ScaleChanged(c->m_shapeScale, LossyScale(c->transform()))) {
+    // Only colliders whose transform may have moved since the last look are
+    // checked: static geometry that stands still costs nothing per step.
+    std::vector<Collider*> moved;
+    for (Collider* c : m_colliders) {
+        const Transform& t = c->transform();
+        if (c->m_seen && c->m_seenVersion == t.worldVersion()) continue;
+        moved.push_back(c);
+        if (c->m_shape && ScaleChanged(c->m_shapeScale, LossyScale(t))) {
             c->m_shapeDirty = true;
             m_structureDirty = true;
         }
+    }
     if (m_structureDirty) ResolveStructure();
     for (Rigidbody* rb : m_rigidbodies) {
         if (rb->m_compoundDirty) RebuildBody(*rb);
         SyncBodyPose(*rb);
     }
-    for (Collider* c : m_colliders)
+    for (Collider* c : moved) {
+        if (c->m_world != this) continue;  // left while the structure was resolved
         if (c->m_placement == Collider::Placement::Static || c->m_placement == Collider::Placement::Trigger)
             SyncStandalonePose(*c);
+        // Read after any pose sync, so the version is the one of the pose seen.
+        (void)c->transform().localToWorldMatrix();
+        c->m_seenVersion = c->transform().worldVersion();
+        c->m_seen = true;
+    }
 }
 
 Rigidbody* PhysicsWorld::FindOwner(Collider& collider) const {
@@ -312,7 +353,12 @@ void PhysicsWorld::PlaceCollider(Collider& c, Rigidbody* owner) {
     if (c.m_shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object->setCollisionFlags(flags);
-    if (c.m_isTrigger && owner) object->setActivationState(DISABLE_DEACTIVATION);
+    // A body's trigger follows its body and stays awake; everything else here
+    // stands still and sleeps, so resting bodies are not tested against it.
+    if (c.m_isTrigger && owner)
+        object->setActivationState(DISABLE_DEACTIVATION);
+    else
+        object->forceActivationState(ISLAND_SLEEPING);
     object->setFriction(c.m_material.friction);
     object->setRestitution(c.m_material.bounciness);
     object->setRollingFriction(c.m_material.rollingFriction);
@@ -323,12 +369,32 @@ void PhysicsWorld::PlaceCollider(Collider& c, Rigidbody* owner) {
         m_bullet->world.addCollisionObject(object.get(), kGroupTrigger, kMaskTrigger);
     else
         m_bullet->world.addCollisionObject(object.get(), kGroupStatic, kMaskStatic);
+    if (!owner) {
+        btVector3 min, max;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+        WakeBodiesWithin(min, max);
+    }
     c.m_object = std::move(object);
+}
+
+void PhysicsWorld::WakeBodiesWithin(const btVector3& min, const btVector3& max) {
+    for (Rigidbody* rb : m_rigidbodies) {
+        if (!rb->m_body || rb->m_isKinematic || rb->m_body->isActive()) continue;
+        btVector3 bodyMin, bodyMax;
+        rb->m_body->getAabb(bodyMin, bodyMax);
+        if (TestAabbAgainstAabb2(min, max, bodyMin, bodyMax)) rb->m_body->activate(true);
+    }
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
     using Placement = Collider::Placement;
     if (c.m_object) {
+        // A sleeping body resting on it must find out that it is gone.
+        if (!c.m_body) {
+            btVector3 min, max;
+            c.m_object->getCollisionShape()->getAabb(c.m_object->getWorldTransform(), min, max);
+            WakeBodiesWithin(min, max);
+        }
         m_bullet->world.removeCollisionObject(c.m_object.get());
         c.m_object.reset();
     }
@@ -474,8 +540,20 @@ void PhysicsWorld::SyncStandalonePose(Collider& c) {
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
     if (position == c.m_syncedPosition && rotation == c.m_syncedRotation) return;
-    c.m_object->setWorldTransform(ShapePose(position, rotation, c.m_center, c.m_shapeScale));
-    m_bullet->world.updateSingleAabb(c.m_object.get());
+    btCollisionObject& object = *c.m_object;
+    // Sleeping bodies where it was or where it goes must see it move.
+    const bool standsAlone = !c.m_body;
+    btVector3 oldMin, oldMax;
+    if (standsAlone) object.getCollisionShape()->getAabb(object.getWorldTransform(), oldMin, oldMax);
+    object.setWorldTransform(ShapePose(position, rotation, c.m_center, c.m_shapeScale));
+    m_bullet->world.updateSingleAabb(&object);
+    if (standsAlone) {
+        btVector3 newMin, newMax;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), newMin, newMax);
+        oldMin.setMin(newMin);
+        oldMax.setMax(newMax);
+        WakeBodiesWithin(oldMin, oldMax);
+    }
     c.m_syncedPosition = position;
     c.m_syncedRotation = rotation;
 }
@@ -588,12 +666,17 @@ void PhysicsWorld::SweepFastBody(Rigidbody& rb, const btTransform& start) {
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* rb : m_rigidbodies) {
         if (!rb->m_body || rb->m_isKinematic) continue;
-        const btTransform& pose = rb->m_body->getWorldTransform();
         Transform& t = rb->transform();
+        // A sleeping body has not moved: when its transform still holds the
+        // pose last written, writing it again would give the same values.
+        if (!rb->m_body->isActive() && rb->m_written && rb->m_writtenVersion == t.worldVersion()) continue;
+        const btTransform& pose = rb->m_body->getWorldTransform();
         t.SetPosition(ToGlm(pose.getOrigin()));
         t.SetRotation(ToGlm(pose.getRotation()));
         rb->m_syncedPosition = t.position();
         rb->m_syncedRotation = t.rotation();
+        rb->m_writtenVersion = t.worldVersion();
+        rb->m_written = true;
     }
 }
 

@@ -8,7 +8,8 @@
 // FixedUpdate), by the runtime's fixed delta time with exactly one Bullet
 // substep. Each step:
 //   1. takes in new, removed and changed colliders and bodies, and transforms
-//      moved from outside (teleports, kinematic motion, moved static geometry);
+//      moved from outside (teleports, kinematic motion, moved static geometry;
+//      objects whose Transform::worldVersion() has not moved on are skipped);
 //   2. applies drag (see Rigidbody.h), then steps Bullet (forces of the step
 //      act, then clear), then sweeps fast continuous-collision bodies that
 //      Bullet does not sweep itself (see Rigidbody.h);
@@ -42,6 +43,7 @@
 class btDiscreteDynamicsWorld;
 class btCollisionShape;
 class btTransform;
+class btVector3;
 
 namespace engine {
 
@@ -63,9 +65,9 @@ class PhysicsWorld {
     void SetGravity(const glm::vec3& gravity);  // default (0, -9.81, 0)
 
     // Seconds a body must stay under its sleep thresholds before it sleeps
-    // (0 disables sleeping). Default 1 s. Shared by every world.
-    static float sleepDelay();
-    static void SetSleepDelay(float seconds);
+    // (0 disables sleeping). Default 1 s. Each world has its own.
+    float sleepDelay() const;
+    void SetSleepDelay(float seconds);
 
     // Largest gap (m) at which two solid colliders still count as touching.
     float collisionContactOffset() const { return m_contactOffset; }
@@ -116,6 +118,7 @@ class PhysicsWorld {
     void UpdateBodyMass(Rigidbody& body);
     void SyncBodyPose(Rigidbody& body);
     void SyncStandalonePose(Collider& collider);
+    void WakeBodiesWithin(const btVector3& min, const btVector3& max);
     void ApplyDrag(double seconds);
     void SweepFastBody(Rigidbody& body, const btTransform& start);
     void WriteBack();

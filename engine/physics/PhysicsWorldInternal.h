@@ -25,7 +25,9 @@ constexpr int kBodyObject = 1;      // a Rigidbody
 constexpr int kColliderObject = 2;  // a static or trigger Collider
 
 // Tells the predictive contacts of continuous collision (made before the
-// motion, with stale distances) apart from the real ones.
+// motion, with stale distances) apart from the real ones, and puts bodies to
+// sleep after this world's own delay (Bullet's is one value for the whole
+// process).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -34,6 +36,13 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
             if (m_predictiveManifolds[i] == manifold) return true;
         return false;
     }
+    btScalar sleepDelay = 1;  // seconds; 0 never sleeps
+
+  protected:
+    void updateActivationState(btScalar timeStep) override;
+
+  private:
+    bool WantsSleeping(const btRigidBody& body) const;
 };
 
 // Keeps apart what the collision filter groups keep apart, and a body's

@@ -164,6 +164,10 @@ class Rigidbody : public Component {
     bool m_compoundDirty = true;
     glm::vec3 m_syncedPosition{0.0f};  // object pose as of the last exchange with Bullet
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's worldVersion() after the last pose was written back; a
+    // sleeping body whose transform is still there needs no new write.
+    std::uint32_t m_writtenVersion = 0;
+    bool m_written = false;
     glm::vec3 m_velocityBeforeStep{0.0f};
     glm::vec3 m_pendingAcceleration{0.0f};  // ForceMode::Acceleration, next step only
     glm::vec3 m_pendingAngularAcceleration{0.0f};

@@ -445,17 +445,21 @@ void GlRenderer::Draw(const SceneFrame& frame, const DrawLists& lists) {
     ++s.frameNumber;
     const int width = Screen::width(), height = Screen::height();
 
+    // The bars and whatever no camera covers: black.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 
     if (frame.hasCamera) {
+        // The camera's view rectangle only: its clear and every 3D draw are
+        // scissored to it, so the window outside stays black.
         const PixelRect& v = frame.viewport;
         glViewport(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(v.x, v.y, v.width, v.height);
+        glClear(GL_DEPTH_BUFFER_BIT);
         SetOpaquePassState();
         s.DrawMeshes(frame, frame.opaque);
         s.DrawSky(frame);

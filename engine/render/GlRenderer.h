@@ -9,7 +9,9 @@
 // one a Window creates, for its whole life; it installs itself with
 // TextureStore::Install and SnapshotRenderer::Install on construction and
 // uninstalls on destruction.
-// The window pixels outside the letterboxed 3D view are black.
+// The 3D scene is drawn into the main camera's view rectangle (its rect
+// within the letterboxed view, SceneFrame::viewport), cleared and scissored
+// to it; the window pixels outside it are black under the overlay.
 // Main thread only.
 #include <filesystem>
 #include <memory>

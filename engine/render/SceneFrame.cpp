@@ -11,8 +11,29 @@
 
 namespace engine {
 
-void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lists) {
+void SceneFrame::CollectView(int windowWidth, int windowHeight) {
     viewport = LetterboxRect(windowWidth, windowHeight);
+    Camera* camera = Camera::main();
+    hasCamera = false;
+    orthographic = false;
+    if (!camera) return;
+    const PixelRect cameraView = CameraViewRect(*camera, windowWidth, windowHeight);
+    if (cameraView.width <= 0 || cameraView.height <= 0) return;
+    viewport = cameraView;
+    hasCamera = true;
+    orthographic = camera->orthographic;
+    const Transform& eye = camera->transform();
+    view = ViewMatrix(eye);
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    projection = ProjectionMatrix(*camera, aspect);
+    viewProjection = projection * view;
+    cameraPosition = eye.position();
+    cameraRight = eye.right();
+    cameraUp = eye.up();
+}
+
+void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lists) {
+    CollectView(windowWidth, windowHeight);
     opaque.clear();
     transparent.clear();
     shadows.clear();
@@ -26,17 +47,7 @@ void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lis
         sunColor = light->color * light->intensity;
     }
 
-    Camera* camera = Camera::main();
-    hasCamera = camera != nullptr && viewport.width > 0 && viewport.height > 0;
     if (!hasCamera) return;
-    const Transform& eye = camera->transform();
-    view = ViewMatrix(eye);
-    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
-    projection = ProjectionMatrix(*camera, aspect);
-    viewProjection = projection * view;
-    cameraPosition = eye.position();
-    cameraRight = eye.right();
-    cameraUp = eye.up();
 
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         if (!renderer->mesh || renderer->mesh->indices.empty()) continue;

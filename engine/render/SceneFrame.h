@@ -32,8 +32,12 @@ struct ShadowDraw {
 };
 
 struct SceneFrame {
-    PixelRect viewport;  // the letterboxed 3D view in window pixels
-    bool hasCamera = false;
+    // The window pixels the 3D scene is drawn into: the main camera's view
+    // rectangle (CameraViewRect: its rect within the letterboxed game view),
+    // or the whole letterboxed view when there is no camera.
+    PixelRect viewport;
+    bool hasCamera = false;  // a main camera with a view rectangle that has pixels
+    bool orthographic = false;
     glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
     glm::vec3 cameraPosition{0.0f}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
 
@@ -50,6 +54,10 @@ struct SceneFrame {
     // Rebuilds from the current components and draw lists for a window of
     // that size (vectors keep their capacity from frame to frame).
     void Collect(int windowWidth, int windowHeight, const DrawLists& lists);
+    // Only the view: viewport, camera and matrices (the first part of
+    // Collect; the draws are left as they are). A renderer that draws nothing
+    // still records what the camera would show through this.
+    void CollectView(int windowWidth, int windowHeight);
 };
 
 }  // namespace engine

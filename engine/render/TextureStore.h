@@ -4,7 +4,9 @@
 // Id 0 is "no texture": drawing with it uses plain white, so a colour alone
 // shows. The GL renderer uploads pictures to the GPU; the headless store only
 // remembers sizes, so code that makes textures runs the same without a window.
-// Main thread only.
+// A store holds exactly the textures its callers have not released: each
+// owner bounds its own (a text keeps two, the rounded-rectangle cache one per
+// style, see their headers). Main thread only.
 #include <cstdint>
 
 #include "engine/render/Image.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/EventSystem.h"
@@ -115,7 +116,9 @@ void Canvas::OnEnable() {
         registry.pointerHook =
             runtime.stage(FrameStage::AfterUpdate).Subscribe([] { EventSystem::ProcessInput(); });
         registry.drawHook = runtime.stage(FrameStage::AfterLateUpdate).Subscribe([] {
-            EmitAll(DrawLists::Current().overlay);
+            // Headless, nothing looks at the quads: no texts are rasterised, no
+            // pictures built. Layout and hit tests do not depend on drawing.
+            if (Renderer::ListsAreDrawn()) EmitAll(DrawLists::Current().overlay);
         });
     }
 }

@@ -26,7 +26,9 @@
 // current Runtime: pointer events are dispatched during FrameStage::AfterUpdate
 // (after every Update, so the frame's touch list is complete) and the quads of
 // every canvas are appended to DrawLists::Current().overlay during
-// FrameStage::AfterLateUpdate. Main thread only.
+// FrameStage::AfterLateUpdate, unless no renderer looks at them
+// (Renderer::ListsAreDrawn: a headless run builds no quads; EmitAll called
+// directly always emits). Main thread only.
 #include <vector>
 
 #include <glm/vec2.hpp>

@@ -33,6 +33,10 @@ float QuadSink::pixelsPerUnit() const {
     return std::max(m_canvas.scale.x, m_canvas.scale.y) * std::max(sx, sy);
 }
 
+float QuadSink::canvasPixelsPerUnit() const {
+    return std::max(m_canvas.scale.x, m_canvas.scale.y);
+}
+
 bool Graphic::HitTest(const RectLayout& layout, glm::vec2 local) const {
     const glm::vec2 lo = layout.localMin(), hi = layout.localMax();
     return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;

@@ -39,6 +39,10 @@ class QuadSink {
     // Window pixels per canvas unit at this graphic (canvas scale × object scale,
     // the larger of each), for graphics that render pictures at screen resolution.
     float pixelsPerUnit() const;
+    // Window pixels per canvas unit of the canvas alone (the object scale left
+    // out): pictures rendered at this resolution keep their size while a tween
+    // scales the object, and the quad stretches them instead.
+    float canvasPixelsPerUnit() const;
 
   private:
     OverlayList& m_list;

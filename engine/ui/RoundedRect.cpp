@@ -91,6 +91,11 @@ Sprite RoundedRect::Make(const RoundedRectStyle& style) {
             store.height(s.texture) == static_cast<int>(s.size.y))
             return s;
     }
+    // Pictures of stores that are no longer current (a renderer that went)
+    // are dropped once the cache is full; the current store's stay, as they
+    // may be on screen.
+    if (cache.size() >= kMaxCachedStyles)
+        std::erase_if(cache, [&store](const auto& entry) { return std::get<0>(entry.first) != &store; });
     Sprite sprite;
     const Image image = Render(style, &sprite);
     sprite.texture = store.Create(image);

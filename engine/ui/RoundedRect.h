@@ -7,6 +7,8 @@
 // UIImage. The shadow lies in the sprite's padding, so the image rectangle is
 // the panel body and the shadow spills around it. Sizes are in picture pixels,
 // which a UIImage shows at one canvas unit each by default. Main thread only.
+#include <cstddef>
+
 #include <glm/vec2.hpp>
 
 #include "engine/render/Image.h"
@@ -28,8 +30,12 @@ class RoundedRect {
     static Image Render(const RoundedRectStyle& style, Sprite* layout = nullptr);
     // Renders the picture into a texture of the current store. Equal styles
     // share one texture while it lives in that store; the texture is never
-    // released (a game uses a handful of styles).
+    // released (a game uses a handful of styles: the style kit's dozen).
+    // Once kMaxCachedStyles entries are kept, those of stores that are no
+    // longer current are forgotten; the current store's are kept, one per style.
     static Sprite Make(const RoundedRectStyle& style);
+
+    static constexpr std::size_t kMaxCachedStyles = 64;
 };
 
 }  // namespace engine

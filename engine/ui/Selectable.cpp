@@ -45,13 +45,29 @@ void Selectable::OnPointerUp(const PointerEventData& /*event*/) {
     Refresh(false);
 }
 
+namespace {
+
+// Per thread, like the runtime that enables them.
+std::vector<Selectable*>& EnabledControls() {
+    thread_local std::vector<Selectable*> controls;
+    return controls;
+}
+
+}  // namespace
+
+const std::vector<Selectable*>& Selectable::Enabled() {
+    return EnabledControls();
+}
+
 void Selectable::OnEnable() {
+    EnabledControls().push_back(this);
     RectTransform::Of(gameObject());
     m_hasShownState = false;
     Refresh(true);
 }
 
 void Selectable::OnDisable() {
+    std::erase(EnabledControls(), this);
     m_pressed = false;
     m_fading = false;
     DoStateTransition(State::Normal, true);

@@ -8,6 +8,8 @@
 // target rectangle. Controls with their own animation override
 // DoStateTransition. Subclasses that override OnEnable, OnDisable, Update or
 // the pointer handlers call the base version. Main thread only.
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -52,6 +54,12 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+    // The controls that are enabled on active objects now, in the order they
+    // were enabled (a control leaves the list when disabled, deactivated or
+    // destroyed), on this thread: finding a control by name needs no walk of
+    // the object tree.
+    static const std::vector<Selectable*>& Enabled();
 
   protected:
     // Shows `state`; `instant` skips the fade.

@@ -113,7 +113,16 @@ void Text::Upload(TextureId& id, glm::ivec2& size, const Image& image) {
 }
 
 void Text::Emit(QuadSink& sink) {
-    const float scale = sink.pixelsPerUnit();
+    // The picture follows the object's scale only once it rests: while a tween
+    // scales the object (a pop-in, a pulse, a zoom) the quad stretches the
+    // picture last rendered. A scale that held since the last draw, or the
+    // first draw's, counts as resting; below 1 the unscaled picture stays
+    // (shrinking keeps it sharp).
+    const float canvasScale = sink.canvasPixelsPerUnit();
+    const float objectScale = canvasScale > 0.0f ? sink.pixelsPerUnit() / canvasScale : 1.0f;
+    if (m_main == 0 || objectScale == m_lastObjectScale) m_restingScale = std::max(1.0f, objectScale);
+    m_lastObjectScale = objectScale;
+    const float scale = canvasScale * m_restingScale;
     const RectLayout& layout = sink.layout();
     if (scale <= 0.0f || m_text.empty()) return;
 

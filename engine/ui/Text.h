@@ -5,7 +5,10 @@
 // font); the picture is rendered at the window's resolution (fontSize × canvas
 // scale) so it stays sharp on every window, and re-rendered only when the
 // string, font, size, wrap width or effect change (colour and alpha changes
-// only change vertex colours). Alignment is nine-way: the block of lines sits
+// only change vertex colours). The scale of the object and its parents
+// enters the picture only once it rests (the same at two draws in a row, and
+// only above 1): a scale tween stretches the quad of the picture it started
+// with and renders nothing again. Alignment is nine-way: the block of lines sits
 // in the rectangle by the vertical part, each line by the horizontal part.
 // With wordWrap the lines break to the rectangle's width; without it a text
 // wider than the rectangle overflows it on both sides as its alignment says.
@@ -139,6 +142,10 @@ class Text : public Graphic {
     mutable FitKey m_fitKey;
     mutable float m_fitSize = 0.0f;
     mutable bool m_fitValid = false;
+
+    // The object scale seen at the last draw, and the resting one the picture is rendered for.
+    float m_lastObjectScale = 0.0f;
+    float m_restingScale = 1.0f;
 
     RenderKey m_key;
     TextureStore* m_store = nullptr;

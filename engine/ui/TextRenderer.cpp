@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,23 +38,61 @@ std::string Normalize(std::string_view family) {
     return key;
 }
 
-// Open fonts by file and pixel size, closed at exit together with the font
-// library when this cache started it.
+using FontHandle = std::shared_ptr<TTF_Font>;
+using FontBytes = std::shared_ptr<const std::vector<char>>;
+
+// Font files read into memory once, and open faces by file and pixel size on
+// those bytes, so drawing reads no file and holds no file handle. At most
+// TextRenderer::kMaxOpenFaces faces stay open: the one used longest ago is
+// closed first (a face in use by a layout stays alive until it is done). The
+// library is shut down at exit when this cache started it.
 struct FontCache {
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    struct Face {
+        FontHandle font;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::string, FontBytes> files;  // the few font files of the table
+    std::map<std::pair<std::string, int>, Face> faces;
     std::set<std::string> failed;
+    std::uint64_t uses = 0;
     bool startedLibrary = false;
 
     ~FontCache() {
-        // Fonts cannot be closed once the library is shut down.
-        if (!TTF_WasInit()) return;
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
-        if (startedLibrary) TTF_Quit();
+        faces.clear();  // closes every face no layout holds
+        if (startedLibrary && TTF_WasInit()) TTF_Quit();
+    }
+    void Trim() {
+        while (faces.size() > TextRenderer::kMaxOpenFaces) {
+            auto oldest = faces.begin();
+            for (auto it = faces.begin(); it != faces.end(); ++it)
+                if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            faces.erase(oldest);
+        }
     }
 };
 
-TTF_Font* OpenFont(const std::string& path, int size) {
+FontCache& Fonts() {
     static FontCache cache;
+    return cache;
+}
+
+FontBytes ReadFontFile(FontCache& cache, const std::string& path) {
+    if (auto it = cache.files.find(path); it != cache.files.end()) return it->second;
+    if (cache.failed.count(path)) return nullptr;  // logged once, not read again
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        if (cache.failed.insert(path).second) Log::Error("Text: cannot read font " + path);
+        return nullptr;
+    }
+    auto shared = std::make_shared<const std::vector<char>>(std::move(bytes));
+    cache.files[path] = shared;
+    return shared;
+}
+
+FontHandle OpenFont(const std::string& path, int size) {
+    FontCache& cache = Fonts();
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) {
             Log::Error(std::string("Text: cannot start the font library: ") + TTF_GetError());
@@ -62,15 +102,27 @@ TTF_Font* OpenFont(const std::string& path, int size) {
     }
     size = std::clamp(size, 1, 2048);
     auto key = std::make_pair(path, size);
-    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (auto it = cache.faces.find(key); it != cache.faces.end()) {
+        it->second.lastUse = ++cache.uses;
+        return it->second.font;
+    }
+    const FontBytes bytes = ReadFontFile(cache, path);
+    if (!bytes) return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     if (!font) {
         if (cache.failed.insert(path).second)
             Log::Error("Text: cannot open font " + path + ": " + TTF_GetError());
         return nullptr;
     }
-    cache.fonts[key] = font;
-    return font;
+    // The face reads from `bytes` for as long as it lives; faces cannot be
+    // closed once the library is shut down.
+    FontHandle handle(font, [bytes](TTF_Font* f) {
+        if (TTF_WasInit()) TTF_CloseFont(f);
+    });
+    cache.faces[key] = {handle, ++cache.uses};
+    cache.Trim();
+    return handle;
 }
 
 // The fonts that draw a text: the family's first, then the fallbacks.
@@ -78,7 +130,7 @@ TTF_Font* OpenFont(const std::string& path, int size) {
 // character needs it, so plain texts never load the large fallback files.
 struct FontChain {
     std::vector<std::string> paths;
-    mutable std::vector<TTF_Font*> fonts;  // opened on first use
+    mutable std::vector<FontHandle> fonts;  // opened on first use, held while the chain lives
 
     FontChain(std::string_view family, int size) : m_size(size) {
         paths.push_back(TextRenderer::FontPath(family));
@@ -88,10 +140,11 @@ struct FontChain {
         m_opened.assign(paths.size(), false);
         Font(0);
     }
-    TTF_Font* main() const { return fonts.front(); }
+    TTF_Font* main() const { return fonts.front().get(); }
+    TTF_Font* font(std::size_t i) const { return fonts[i].get(); }
     std::size_t FontIndexFor(char32_t c) const {
         for (std::size_t i = 0; i < fonts.size(); ++i)
-            if (TTF_Font* font = Font(i); font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
+            if (TTF_Font* face = Font(i); face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(c)))
                 return i;
         return 0;
     }
@@ -102,7 +155,7 @@ struct FontChain {
             m_opened[i] = true;
             fonts[i] = OpenFont(paths[i], m_size);
         }
-        return fonts[i];
+        return fonts[i].get();
     }
 
     int m_size;
@@ -153,7 +206,7 @@ int RunWidth(TTF_Font* font, const std::string& utf8) {
 
 int Width(const FontChain& chain, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
     int width = 0;
-    for (const Run& run : Runs(chain, cps, begin, end)) width += RunWidth(chain.fonts[run.font], run.utf8);
+    for (const Run& run : Runs(chain, cps, begin, end)) width += RunWidth(chain.font(run.font), run.utf8);
     return width;
 }
 
@@ -279,6 +332,10 @@ std::string TextRenderer::FontPath(std::string_view family) {
     return kLatoRegular;
 }
 
+std::size_t TextRenderer::OpenFaceCount() {
+    return Fonts().faces.size();
+}
+
 std::string TextRenderer::FontPathFor(std::string_view family, char32_t c) {
     const FontChain chain(family, 32);
     return chain.paths[chain.FontIndexFor(c)];
@@ -331,7 +388,7 @@ Image TextRenderer::Render(const TextLayoutRequest& request, HorizontalAlign ali
         if (align == HorizontalAlign::Right) x = layout.width - line.width;
         const int top = static_cast<int>(l) * layout.lineHeight;
         for (const Run& run : Runs(chain, layout.codepoints, line.begin, line.end)) {
-            TTF_Font* font = chain.fonts[run.font];
+            TTF_Font* font = chain.font(run.font);
             if (!font) continue;
             const int advance = RunWidth(font, run.utf8);
             const int y = top + mainAscent - TTF_FontAscent(font);

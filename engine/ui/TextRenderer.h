@@ -13,8 +13,14 @@
 // is too wide, and at every '\n'.
 //
 // Pictures are white coverage masks (alpha = ink) for the caller to tint, so
-// colour changes need no new picture. Sizes are in pixels. Fonts stay open for
-// the whole run. Main thread only.
+// colour changes need no new picture. Sizes are in pixels. Each font file is
+// read into memory once, on first use, and stays there for the run (only the
+// files of the family table: 7 MB if every one is used, 3 MB of it the emoji
+// fallback, read only when a character needs it); faces are
+// opened on those bytes per (file, pixel size), at most kMaxOpenFaces at a
+// time, the one used longest ago closed first, so no file handle stays open
+// and a size tween cannot grow the cache. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +57,11 @@ struct TextLayout {
 
 class TextRenderer {
   public:
+    // Open faces kept at most (all files and sizes together).
+    static constexpr std::size_t kMaxOpenFaces = 48;
+    // Faces open now.
+    static std::size_t OpenFaceCount();
+
     static TextLayout Layout(const TextLayoutRequest& request);
     static glm::ivec2 Measure(const TextLayoutRequest& request);
     // The text drawn white; with outline > 0 the glyphs are drawn with an

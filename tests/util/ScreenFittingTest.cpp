@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -14,10 +15,12 @@
 #include "util/ResolutionAdaptor.h"
 #include "util/UIImageFitter.h"
 
+using Vantor::Camera2DResizer;
 using Vantor::Camera3DResizer;
 using Vantor::CameraFit;
 using Vantor::ResolutionAdaptor;
 using Vantor::UIImageFitter;
+using Vantor::VCamera2DResizer;
 using Vantor::VCamera3DResizer;
 
 namespace {
@@ -107,6 +110,157 @@ TEST_F(CameraResizerTest, VirtualCameraFitsOnItsFirstFrame) {
     // Designed for 1242 : 2208, narrowed to 414 : 896.
     EXPECT_NEAR(vcam->fieldOfView, 60.0f / ((414.0f / 896.0f) / (1242.0f / 2208.0f)), 1e-3f);
     EXPECT_EQ(fitter->ScreenWidth(), 414);
+}
+
+// The orthographic fitter on a real camera: the size it sets and the rect it
+// gives the camera, and the window pixels that rect then draws into.
+TEST_F(CameraResizerTest, TheOrthographicFitterZoomsOrCropsTheCamera) {
+    using Mode = Camera2DResizer::ResizeMode;
+    struct Case {
+        const char* what;
+        glm::ivec2 screen;
+        Mode largest, narrow;
+        float size;
+        glm::vec4 rect;
+        engine::PixelRect drawn;
+    };
+    const float tall = (9.0f / 19.5f) / (9.0f / 16.0f);  // 0.8205
+    const float wide = 0.5625f / (1280.0f / 720.0f);     // 0.3164
+    const std::vector<Case> cases = {
+        {"9:19.5, zoom: about 6.09",
+         {900, 1950},
+         Mode::None,
+         Mode::Zoom,
+         5.0f / tall,
+         {0, 0, 1, 1},
+         {0, 1, 900, 1948}},
+        {"9:19.5, crop: a letter box",
+         {900, 1950},
+         Mode::None,
+         Mode::Crop,
+         5.0f,
+         {0, (1 - tall) / 2, 1, tall},
+         {0, 175, 900, 1600}},
+        {"exact ratio: the defaults",
+         {900, 1600},
+         Mode::Crop,
+         Mode::Zoom,
+         5.0f,
+         {0, 0, 1, 1},
+         {80, 0, 739, 1600}},
+        {"taller, none", {900, 1950}, Mode::Crop, Mode::None, 5.0f, {0, 0, 1, 1}, {0, 1, 900, 1948}},
+        {"square, zoom",
+         {1600, 1600},
+         Mode::Zoom,
+         Mode::Crop,
+         5.0f * 0.5625f,
+         {0, 0, 1, 1},
+         {430, 0, 739, 1600}},
+        {"landscape, crop: a pillar box",
+         {1280, 720},
+         Mode::Crop,
+         Mode::Zoom,
+         5.0f,
+         {(1 - wide) / 2, 0, wide, 1},
+         {473, 0, 333, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Screen::SetSize(c.screen.x, c.screen.y);
+        engine::GameObject* o = engine::GameObject::Create("Camera2D");
+        o->SetActive(false);
+        auto* camera = o->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 5.0f;
+        camera->rect = {0.1f, 0.1f, 0.2f, 0.2f};  // whatever was there is replaced
+        auto* fitter = o->AddComponent<Camera2DResizer>();
+        fitter->largestResizeMode = c.largest;
+        fitter->narrowResizeMode = c.narrow;
+        o->SetActive(true);
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(camera->rect[i], c.rect[i], 1e-4f) << i;
+        EXPECT_EQ(fitter->viewport(), camera->rect);
+        EXPECT_EQ(fitter->screenSize(), c.screen);
+        EXPECT_EQ(engine::CameraViewRect(*camera), c.drawn);
+        runtime.Destroy(o);
+        Step();
+    }
+    // The figure the design names: 5 ÷ ((9/19.5) ÷ (9/16)) ≈ 6.09.
+    EXPECT_NEAR(cases[0].size, 6.09f, 0.005f);
+}
+
+TEST_F(CameraResizerTest, TheOrthographicFitterFollowsTheScreenAndGivesTheCameraBack) {
+    engine::Screen::SetSize(900, 1950);
+    engine::GameObject* o = engine::GameObject::Create("Camera2D");
+    o->SetActive(false);
+    auto* camera = o->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 4.0f;
+    auto* fitter = o->AddComponent<Camera2DResizer>();
+    fitter->narrowResizeMode = Camera2DResizer::ResizeMode::Crop;
+    fitter->largestResizeMode = Camera2DResizer::ResizeMode::Zoom;
+    o->SetActive(true);  // the camera's size becomes the design
+    EXPECT_EQ(fitter->GetOrtographicSize(), 4.0f);
+    EXPECT_NEAR(camera->rect.w, (9.0f / 19.5f) / (9.0f / 16.0f), 1e-4f);
+
+    engine::Screen::SetSize(900, 1600);  // the designed ratio: the crop goes
+    Step();
+    EXPECT_EQ(camera->rect, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(camera->orthographicSize, 4.0f);
+
+    engine::Screen::SetSize(1600, 900);  // landscape: zoomed in to keep the designed width
+    fitter->SetOrtographicSize(3.0f);
+    Step();
+    EXPECT_NEAR(camera->orthographicSize, 3.0f * (0.5625f / (1600.0f / 900.0f)), 1e-4f);
+
+    // A hand-set size stays until the screen changes or the fit is animated.
+    camera->orthographicSize = 10.0f;
+    Step();
+    EXPECT_EQ(camera->orthographicSize, 10.0f);
+    fitter->inAnimation = true;
+    Step();
+    EXPECT_NEAR(camera->orthographicSize, 3.0f * (0.5625f / (1600.0f / 900.0f)), 1e-4f);
+
+    engine::Screen::SetSize(900, 1950);
+    Step();
+    ASSERT_LT(camera->rect.w, 1.0f);
+    runtime.Destroy(fitter);
+    Step();
+    EXPECT_EQ(camera->orthographicSize, 3.0f);       // the design comes back
+    EXPECT_EQ(camera->rect, glm::vec4(0, 0, 1, 1));  // and the whole view
+}
+
+TEST_F(CameraResizerTest, TheVirtualOrthographicFitterOnlyZooms) {
+    struct Case {
+        glm::ivec2 screen;
+        VCamera2DResizer::ResizeMode largest, narrow;
+        float size;
+    };
+    using Mode = VCamera2DResizer::ResizeMode;
+    const float portrait = (414.0f / 896.0f) / (16.0f / 9.0f);
+    const std::vector<Case> cases = {
+        {{1920, 1080}, Mode::Zoom, Mode::Zoom, 5.0f},  // designed for 16 : 9
+        {{414, 896}, Mode::None, Mode::Zoom, 5.0f / portrait},
+        {{414, 896}, Mode::Zoom, Mode::None, 5.0f},
+        {{2560, 1080}, Mode::Zoom, Mode::None, 5.0f * (16.0f / 9.0f) / (2560.0f / 1080.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        engine::Screen::SetSize(c.screen.x, c.screen.y);
+        engine::GameObject* o = engine::GameObject::Create("VCam2D");
+        o->SetActive(false);
+        auto* vcam = o->AddComponent<engine::VirtualCamera>();
+        vcam->orthographicSize = 5.0f;
+        auto* fitter = o->AddComponent<VCamera2DResizer>();
+        EXPECT_EQ(fitter->targetAspectRatio, glm::vec2(16, 9));
+        fitter->largestResizeMode = c.largest;
+        fitter->narrowResizeMode = c.narrow;
+        o->SetActive(true);  // fitted when set up, not a frame later
+        EXPECT_NEAR(vcam->orthographicSize, c.size, 1e-3f);
+        EXPECT_EQ(vcam->fieldOfView, 60.0f);  // the other lens is left alone
+        runtime.Destroy(o);
+        Step();
+    }
 }
 
 class ImageFitterTest : public ::testing::Test {

@@ -95,6 +95,8 @@ TEST_P(BlendProgressTest, PositionRotationAndFieldOfViewFollowTheBlendWeight) {
     auto* from = MakeCamera("From", 10, {0, 0, 0}, 40);
     auto* to = MakeCamera("To", 5, {10, 0, 20}, 80);
     to->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    from->orthographicSize = 2.0f;
+    to->orthographicSize = 6.0f;
     Frames(1);
     ASSERT_EQ(brain->activeVirtualCamera(), from);
 
@@ -113,6 +115,7 @@ TEST_P(BlendProgressTest, PositionRotationAndFieldOfViewFollowTheBlendWeight) {
     EXPECT_NEAR(shown().x, 10.0f * w, 1e-2f);
     EXPECT_NEAR(shown().z, 20.0f * w, 1e-2f);
     EXPECT_NEAR(camera->fieldOfView, 40.0f + 40.0f * w, 1e-2f);
+    EXPECT_NEAR(camera->orthographicSize, 2.0f + 4.0f * w, 1e-3f);  // the orthographic lens blends alike
     const float yawDegrees = glm::degrees(glm::angle(brain->transform().rotation()));
     EXPECT_NEAR(yawDegrees, 90.0f * w, 0.1f);
 }

@@ -77,7 +77,11 @@ std::uint64_t PlayScene(float firstThrowSideways) {
 // and change it. Update it deliberately, saying why in the commit. When
 // neither changed, a new value means the simulation's results changed: make
 // sure that was meant before pinning the new one.
-constexpr std::uint64_t kPinnedHash = 0x190195ffcffa0681ull;
+// Last changed when static colliders began to sleep: a resting bag is no
+// longer tested against the ground and the board, so its contacts keep the
+// points they had when it fell asleep and a bag knocked awake later starts
+// from those (with static colliders awake the hash was 0x190195ffcffa0681).
+constexpr std::uint64_t kPinnedHash = 0x921427ffeb17af9eull;
 
 TEST(PhysicsDeterminism, SameSceneAndInputsEndTheSameToTheBit) {
     const std::uint64_t first = PlayScene(0.1f);

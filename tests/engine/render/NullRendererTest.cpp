@@ -42,7 +42,7 @@ class NullRendererScene : public ::testing::Test {
     }
 
     Runtime runtime;
-    NullRenderer renderer;
+    NullRenderer renderer{NullRenderer::Gathering::Scene};
     MeshPtr mesh = [] {
         auto m = std::make_shared<Mesh>(shapes::Box({1, 1, 1}));
         m->Append(shapes::Sphere(0.5f, 8, 4));  // two sub-meshes
