@@ -135,6 +135,10 @@ fs::path Paths::PersistentDataPath() {
     return Created(DataDir());
 }
 
+fs::path Paths::PersistentDataFolder() {
+    return DataDir();
+}
+
 fs::path Paths::ConfigPath() {
     return Created(ConfigDir());
 }

@@ -20,7 +20,8 @@
 // data folder never touches the user's preferences), else
 // $XDG_CONFIG_HOME/<name>, else ~/.config/<name>.
 // Folders are created on first use of the accessor (a failure is logged and
-// the path still returned). An empty environment variable or an empty flag
+// the path still returned); PersistentDataFolder gives the same path and
+// creates nothing, for tools that only read. An empty environment variable or an empty flag
 // path counts as not given; a relative XDG_* value is ignored, as the XDG base
 // directory rules require. Main thread only.
 #include <filesystem>
@@ -52,6 +53,8 @@ class Paths {
     static void SetConfigDirOverride(std::optional<std::filesystem::path> dir);
 
     static std::filesystem::path PersistentDataPath();
+    // The data folder's path, not created (it may not exist).
+    static std::filesystem::path PersistentDataFolder();
     static std::filesystem::path ConfigPath();
 };
 

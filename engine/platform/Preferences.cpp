@@ -77,18 +77,25 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
 
 void Preferences::Load() {
     m_values.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec))) return;
-
+    m_writeRefusal.clear();
     std::string text;
     if (auto read = ReadWholeFile(m_file, text); !read) {
-        Log::Warning("Preferences: cannot read " + m_file.string() + " (" + read.error + "); starting empty");
+        if (read.missing) return;
+        m_writeRefusal = m_file.string() + " cannot be read (" + read.error + ") and is left as it is";
+        Log::Warning("Preferences: " + m_writeRefusal + "; starting empty, and the settings are not saved");
         return;
     }
     const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) {
         const char* what = root.is_discarded() ? "not valid JSON" : "not a JSON object";
-        Log::Warning("Preferences: " + m_file.string() + " is " + what + "; starting empty");
+        if (KeepResult kept = KeepDamagedFile(m_file); kept) {
+            Log::Warning("Preferences: " + m_file.string() + " is " + what + "; kept as " +
+                         kept.keptAs.string() + ", starting empty");
+        } else {
+            m_writeRefusal = m_file.string() + " is " + what + " and cannot be kept aside (" + kept.error +
+                             "), so it is left as it is";
+            Log::Warning("Preferences: " + m_writeRefusal + "; starting empty, and the settings are not saved");
+        }
         return;
     }
     for (const auto& [key, entry] : root.items()) {
@@ -156,6 +163,10 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 }
 
 bool Preferences::Save() {
+    if (!m_writeRefusal.empty()) {
+        Log::Warning("Preferences: not saved: " + m_writeRefusal);
+        return false;
+    }
     json root = json::object();
     for (const auto& [key, value] : m_values) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {

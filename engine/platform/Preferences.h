@@ -2,8 +2,13 @@
 // Key-value preferences store (integers, floats, strings), kept in memory and
 // written to one small JSON file in the user's config folder. Save() writes
 // the whole store atomically (temporary file + rename). A missing file is an
-// empty store; a corrupt or unreadable file is logged as a warning and
-// ignored (the store starts empty and the next Save() replaces it).
+// empty store. A damaged file (bytes read and not a JSON object) is logged as
+// a warning and kept aside as "<name>.bad" (or ".bad.1", ".bad.2";
+// engine::KeepDamagedFile); the store starts empty and the next Save() writes
+// a clean file. A file that cannot be read (permission, I/O error, a folder in
+// its place), or a damaged one that could not be kept aside, is never written
+// over: the store starts empty, and Save() logs and returns false
+// (writeRefusal() says why).
 //
 // File form: one object, each key holding a typed value:
 //   {"lives": {"i": 3}, "volume": {"f": 0.5}, "name": {"s": "Ann"}}
@@ -44,6 +49,8 @@ class Preferences {
     bool Save();
 
     const std::filesystem::path& file() const { return m_file; }
+    // Why Save() refuses to write the file (empty when it may).
+    const std::string& writeRefusal() const { return m_writeRefusal; }
 
   private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -51,6 +58,7 @@ class Preferences {
 
     std::filesystem::path m_file;
     std::map<std::string, Value, std::less<>> m_values;
+    std::string m_writeRefusal;
 };
 
 }  // namespace engine

@@ -4,27 +4,23 @@
 #include <string>
 #include <system_error>
 
+#include "app/GameRunner.h"
 #include "data/SaveFile.h"
 #include "data/SavedDatas.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Paths.h"
 
 namespace Vantor::App {
-namespace {
-std::filesystem::path SavePath() {
-    return engine::Paths::PersistentDataPath() / SavedDatas::FILENAME;
-}
-}  // namespace
 
 int ShowSave(std::ostream& out, std::ostream& err) {
-    const auto path = SavePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        err << "No saved game at " << path.string() << "\n";
-        return 1;
-    }
+    const auto path = engine::Paths::PersistentDataFolder() / SavedDatas::FILENAME;
     std::string bytes;
     if (auto read = engine::ReadWholeFile(path, bytes); !read) {
+        if (read.missing) {
+            err << "No saved game at " << path.string() << "\n";
+            return 1;
+        }
         err << "The saved game at " << path.string() << " cannot be read: " << read.error << "\n";
         return 3;
     }
@@ -42,11 +38,23 @@ int ShowSave(std::ostream& out, std::ostream& err) {
 }
 
 int ResetSave(std::ostream& out, std::ostream& err) {
-    const auto path = SavePath();
+    const auto folder = engine::Paths::PersistentDataFolder();
+    const auto path = folder / SavedDatas::FILENAME;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        out << "No saved game at " << path.string() << "\n";
+    if (!std::filesystem::is_directory(folder, ec)) {
+        out << "No data folder at " << folder.string() << "; nothing to reset\n";
         return 0;
+    }
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        out << "No saved game at " << path.string() << "; nothing to reset\n";
+        return 0;
+    }
+    // A running game would write its record back over the reset.
+    if (long holder = 0; engine::FolderLock::IsHeld(folder / kDataFolderLockName, holder)) {
+        err << "Cannot reset: a running game (process "
+            << (holder > 0 ? std::to_string(holder) : std::string("unknown")) << ") uses " << folder.string()
+            << "; close it first\n";
+        return 1;
     }
     std::filesystem::remove_all(path, ec);  // a directory squatting the name goes too
     if (ec) {

@@ -20,6 +20,9 @@ struct AppEnvironment {
     // The debug cheat menu is built in the main scene (the --cheats flag);
     // off, nothing of it exists.
     bool cheats = false;
+    // The loading screen's splash covers the start until the menu answers
+    // (the program sets it; tests that want it ask for it).
+    bool splash = false;
 };
 
 }  // namespace Vantor

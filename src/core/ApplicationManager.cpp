@@ -6,6 +6,7 @@
 
 #include "base/ContentCheck.h"
 #include "base/NicknameGenerator.h"
+#include "base/SaturatingAdd.h"
 #include "core/ASceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -114,7 +115,7 @@ engine::Coroutine ApplicationManager::LoadSequence() {
     engine::Haptics::SetHapticsActive(m_gameDatas->isVibrationActive());
     co_await engine::NextFrame();
 
-    m_gameDatas->sessionCount(m_gameDatas->sessionCount() + 1);
+    m_gameDatas->sessionCount(SaturatingAdd(m_gameDatas->sessionCount(), 1));
     // Applying the sound settings goes through the setters, which would leave
     // the data dirty for nothing, so LoadSettings clears the flag; keep it when
     // the record really changed (the session count, repairs made at load), and
@@ -173,6 +174,13 @@ void ApplicationManager::OnApplicationQuit() {
 void ApplicationManager::OnDestroy() {
     if (g_singleton != this) return;
     m_gameDatas->SaveDatas();
+    if (m_gameDatas->dirty()) {
+        const std::string& refusal = m_gameDatas->saveRefusal();
+        onProgressUnsaved.Invoke(refusal.empty() ? "the last write of the saved game " +
+                                                       m_gameDatas->savePath().string() +
+                                                       " or of the preferences failed (see the errors above)"
+                                                 : refusal);
+    }
     g_singleton = nullptr;
 }
 
@@ -201,8 +209,8 @@ bool ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
                            " is more than the balance " + std::to_string(before));
         return false;
     }
-    const std::uint64_t after =
-        sign < 0 ? before - value : before + value;  // adding wraps like the record type
+    // A balance at its type's limit stays there rather than wrapping to a small number.
+    const std::uint64_t after = sign < 0 ? before - value : SaturatingAdd(before, value);
     (data.*set)(after);
     SaveGameDatas();
     Kelvo::KVAnalytics::NewDesignEvent(eventName, 0.0f);
@@ -271,7 +279,7 @@ void ApplicationManager::CheckAppLaunchTimes() {
     // Whole UTC days since 1970, so the turn of the year counts like any other night.
     const std::int64_t days = today.daysSinceEpoch - lastLaunch.daysSinceEpoch;
     if (days == 1)
-        data.consecutiveDaysLaunches(data.consecutiveDaysLaunches() + 1);
+        data.consecutiveDaysLaunches(SaturatingAdd(data.consecutiveDaysLaunches(), 1));
     else if (days > 1)
         data.consecutiveDaysLaunches(1);
     Live().m_utcInitialized = true;

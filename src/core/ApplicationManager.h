@@ -18,6 +18,7 @@
 // Main thread only; the statics read the live instance (which must exist).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/AppEnvironment.h"
 #include "base/GameAssets.h"
@@ -59,6 +60,10 @@ class ApplicationManager : public engine::Component {
     // Arms (or restarts) the 1.5 s save countdown.
     static void SaveGameDatas();
     static float timeBeforeSave();
+    // Raised once, on destruction, when the last save left progress unwritten
+    // (a write failed, or the saved game could not be read and is kept as it
+    // is); the argument says why. The program reports it and exits non-zero.
+    static inline engine::Event<std::string> onProgressUnsaved;
 
     // ---- currencies ----
     // Removing more than the balance is refused with an error log: the balance,

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "base/PlayerName.h"
 #include "data/SaveFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
@@ -42,13 +43,20 @@ void RepairIndexList(SavedDatas::IndexList& list, std::size_t count) {
     });
 }
 
-// The unlocked list of one kind (never empty: item 0 is always owned) and the
-// equipped item, which must be one of them.
-void RepairItemKind(SavedDatas::IndexList& unlocked, std::int32_t& selected, std::size_t catalogueSize) {
-    RepairIndexList(unlocked, catalogueSize);
-    if (unlocked->empty()) unlocked->push_back(0);
-    if ((catalogueSize > 0 && !InRange(selected, catalogueSize)) || !Contains(*unlocked, selected))
-        selected = 0;
+// The unlocked list of one kind and the equipped item. The list is the
+// player's property: an index the catalogue does not hold today (a catalogue
+// that failed to load or was shortened) stays in the record, so it is written
+// back unchanged and the item returns with the content; play ignores it
+// (GameDatas::IsKnownItem). Only entries no catalogue can ever hold go:
+// negative ones and repeats. Item 0 is every player's starter, so a list
+// without it gets it in front. The equipped item must be one of the list's
+// entries, known today or not; otherwise the starter is equipped.
+void RepairItemKind(SavedDatas::IndexList& unlocked, std::int32_t& selected) {
+    if (!unlocked) unlocked.emplace();
+    std::unordered_set<std::int32_t> seen;
+    std::erase_if(*unlocked, [&](std::int32_t index) { return index < 0 || !seen.insert(index).second; });
+    if (!seen.contains(0)) unlocked->insert(unlocked->begin(), 0);
+    if (!Contains(*unlocked, selected)) selected = 0;
 }
 
 // An index into a list, or -1 for none.
@@ -56,9 +64,21 @@ void RepairOptionalIndex(std::int32_t& index, std::size_t count) {
     if (count > 0 && index != -1 && !InRange(index, count)) index = -1;
 }
 
+// Entries of an unlocked list that today's catalogue holds.
+std::size_t KnownCount(const SavedDatas::IndexList& list, std::size_t catalogueSize) {
+    if (!list) return 0;
+    return static_cast<std::size_t>(
+        std::ranges::count_if(*list, [&](std::int32_t index) { return InRange(index, catalogueSize); }));
+}
+
 // Items still locked or opponents still unbeaten, as a float.
 float Remaining(std::size_t total, std::size_t done) {
     return static_cast<float>(static_cast<std::int64_t>(total) - static_cast<std::int64_t>(done));
+}
+
+// Items of a catalogue not in its unlocked list (entries it does not hold are left out).
+float RemainingItems(std::size_t catalogueSize, const SavedDatas::IndexList& unlocked) {
+    return Remaining(catalogueSize, KnownCount(unlocked, catalogueSize));
 }
 
 template <typename T>
@@ -118,7 +138,7 @@ void GameDatas::LoadPreferences() {
     auto readFloat = [this](std::string_view key, float& field) {
         if (!m_prefs.HasKey(key)) return;
         const float value = m_prefs.GetFloat(key, field);
-        if (std::isfinite(value)) field = value;
+        if (std::isfinite(value)) field = std::clamp(value, 0.0f, 1.0f);  // a volume is 0 … 1
     };
     readBool(PlayerPrefKey::SoundActive, datas.soundActive);
     readBool(PlayerPrefKey::VibrationActive, datas.vibrationActive);
@@ -131,12 +151,14 @@ void GameDatas::LoadPreferences() {
 
 SavedDatas GameDatas::ReadSaveFile() {
     const std::filesystem::path path = savePath();
-    std::error_code ec;
-    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return {};
-
+    m_saveRefusal.clear();
     std::string bytes;
     if (engine::FileResult read = engine::ReadWholeFile(path, bytes); !read) {
-        MoveDamagedFileAside(read.error);
+        if (read.missing) return {};
+        // Its bytes were never seen, so nothing says it is damaged: it stays as it is.
+        m_saveRefusal = "the saved game " + path.string() + " cannot be read (" + read.error +
+                        "); it is left as it is and this run's progress is not saved";
+        engine::Log::Error(m_saveRefusal);
         return {};
     }
     SaveFile::DecodeResult decoded = SaveFile::Decode(bytes);
@@ -152,22 +174,21 @@ SavedDatas GameDatas::ReadSaveFile() {
     return std::move(parsed.record);
 }
 
-// Keeps the damaged file for inspection, replacing an older one, so that the
-// next save writes a clean file in its place.
+// Keeps the damaged file for inspection under the first free generation name,
+// so that the next save writes a clean file in its place. Nothing is ever
+// removed: when no name is free the file stays and is not written over.
 void GameDatas::MoveDamagedFileAside(const std::string& cause) {
     const std::filesystem::path path = savePath();
-    const std::filesystem::path bad = damagedSavePath();
-    engine::Log::Warning("saved game " + path.string() + " is unusable (" + cause + "); kept as " +
-                         bad.string() + ", starting a new record");
-    std::error_code ec;
-    std::filesystem::remove_all(bad, ec);
-    std::filesystem::rename(path, bad, ec);
-    if (ec) {
-        engine::Log::Error("cannot move " + path.string() + " aside: " + ec.message() + "; removing it");
-        std::filesystem::remove_all(path, ec);
-        if (ec) engine::Log::Error("cannot remove " + path.string() + ": " + ec.message());
+    if (engine::KeepResult kept = engine::KeepDamagedFile(path); kept) {
+        engine::Log::Warning("saved game " + path.string() + " is unusable (" + cause + "); kept as " +
+                             kept.keptAs.string() + ", starting a new record");
+        m_dirty = true;
+    } else {
+        m_saveRefusal = "the saved game " + path.string() + " is unusable (" + cause +
+                        ") and cannot be kept aside (" + kept.error +
+                        "); it is left as it is and this run's progress is not saved";
+        engine::Log::Error(m_saveRefusal);
     }
-    m_dirty = true;
 }
 
 void GameDatas::RepairRecord(SavedDatas& r) const {
@@ -181,25 +202,84 @@ void GameDatas::RepairRecord(SavedDatas& r) const {
     RepairMissionList(r.contentUnlockedCountMissionClearArray,
                       game.contentUnlockedCountMissionGoalArray.size());
 
+    // The indexes the level flow and the tournaments read.
+    auto repairIndex = [](const char* name, std::int32_t& index, std::size_t count) {
+        const std::int32_t before = index;
+        RepairOptionalIndex(index, count);
+        if (index != before)
+            engine::Log::Warning("GameDatas - saved " + std::string(name) + " " + std::to_string(before) +
+                                 " is outside the list of " + std::to_string(count) + "; reset to none");
+    };
     const std::size_t federations = m_assets.federationInfos.size();
     const std::size_t nations = m_assets.nationInfos.size();
     RepairIndexList(r.federationDefeated, federations);
     RepairIndexList(r.nationsDefeated, nations);
-    RepairOptionalIndex(r.selectedFederation, federations);
-    RepairOptionalIndex(r.lastRndOpponentFederationIndex, federations);
-    RepairOptionalIndex(r.lastRndOpponentNationIndex, nations);
+    repairIndex("selectedFederation", r.selectedFederation, federations);
+    repairIndex("lastRndOpponentFederationIndex", r.lastRndOpponentFederationIndex, federations);
+    repairIndex("lastRndOpponentNationIndex", r.lastRndOpponentNationIndex, nations);
+    RepairLevelCounters(r);
 
-    RepairItemKind(r.unlockedBags, r.selectedBag, m_assets.unlockableBagScriptableArray.size());
-    RepairItemKind(r.unlockedBoards, r.selectedBoard, m_assets.unlockableBoardScriptableArray.size());
-    RepairItemKind(r.unlockedCharacters, r.selectedCharacter,
-                   m_assets.unlockableCharacterScriptableArray.size());
-    RepairItemKind(r.unlockedFxs, r.selectedFx, m_assets.unlockableFxScriptableArray.size());
+    auto repairItems = [](const char* kind, SavedDatas::IndexList& unlocked, std::int32_t& selected) {
+        const SavedDatas::IndexList listBefore = unlocked;
+        const std::int32_t selectedBefore = selected;
+        RepairItemKind(unlocked, selected);
+        if (listBefore && unlocked != listBefore)
+            engine::Log::Warning(std::string("GameDatas - saved ") + kind +
+                                 " list had negative or repeated entries, or lacked the starter item 0");
+        if (selected != selectedBefore)
+            engine::Log::Warning(std::string("GameDatas - equipped ") + kind + " " +
+                                 std::to_string(selectedBefore) +
+                                 " is not owned; the starter item is equipped");
+    };
+    repairItems("bag", r.unlockedBags, r.selectedBag);
+    repairItems("board", r.unlockedBoards, r.selectedBoard);
+    repairItems("character", r.unlockedCharacters, r.selectedCharacter);
+    repairItems("effect", r.unlockedFxs, r.selectedFx);
 
     const auto weeklyCount =
         static_cast<std::int64_t>(m_assets.onWeeklyVIPUnlockableContentScriptableArray.size());
     if (weeklyCount > 0)
         r.weeklyVIPGiftProgression =
             static_cast<std::int32_t>(std::clamp<std::int64_t>(r.weeklyVIPGiftProgression, 0, weeklyCount));
+
+    RepairPlayerName(r.playerName);
+}
+
+// Counts that only ever grow from 0 cannot be negative, and every step of the
+// level progression is a won level, so the progression never passes the levels
+// won. A value that breaks this (a hostile or damaged record) is repaired and
+// logged. A progression at or past the end of today's level list is kept: it
+// means "the list is done" and play goes on through the list again.
+void GameDatas::RepairLevelCounters(SavedDatas& r) {
+    auto notNegative = [](const char* name, std::int32_t& count) {
+        if (count >= 0) return;
+        engine::Log::Warning("GameDatas - saved " + std::string(name) + " " + std::to_string(count) +
+                             " is negative; reset to 0");
+        count = 0;
+    };
+    notNegative("totalLevelDoneCount", r.totalLevelDoneCount);
+    notNegative("levelProgression", r.levelProgression);
+    notNegative("postGameLevelDoneCount", r.postGameLevelDoneCount);
+    notNegative("totalRewardWatchedCount", r.totalRewardWatchedCount);
+    if (r.levelProgression > r.totalLevelDoneCount) {
+        engine::Log::Warning("GameDatas - saved levelProgression " + std::to_string(r.levelProgression) +
+                             " is past the " + std::to_string(r.totalLevelDoneCount) +
+                             " levels won; cut to them");
+        r.levelProgression = r.totalLevelDoneCount;
+    }
+}
+
+// The name the menu and the settings let the player type is capped at
+// game.playerNameMaxLength characters; a saved name past the cap (an older
+// or a hand-made record) is cut by the same rule. A name with nothing left
+// becomes the default one.
+void GameDatas::RepairPlayerName(std::string& name) const {
+    const int cap = m_config.game.playerNameMaxLength;
+    const std::string capped = PlayerName::Clean(name, cap);
+    if (capped == PlayerName::Clean(name, 0)) return;  // within the cap
+    engine::Log::Warning("GameDatas - saved player name is longer than " + std::to_string(cap) +
+                         " characters; cut to \"" + capped + "\"");
+    name = capped.empty() ? SavedDatas{}.playerName : capped;
 }
 
 // ---- Saving -----------------------------------------------------------------
@@ -213,6 +293,7 @@ void GameDatas::SaveDatas() {
 }
 
 bool GameDatas::SaveRecord() {
+    if (!m_saveRefusal.empty()) return false;  // logged at load; the file there is the player's
     const std::string bytes = SaveFile::Encode(m_savedDatas.ToJson());
     if (engine::FileResult result = engine::WriteFileAtomically(savePath(), bytes); !result) {
         engine::Log::Error("cannot write the saved game: " + result.error);
@@ -270,10 +351,10 @@ std::uint64_t GameDatas::playerWorldRank() const {
     const auto levelsLeft =
         static_cast<float>(std::max<std::int64_t>(0, 100 - std::int64_t{r.totalLevelDoneCount}));
     const float s =
-        v * Remaining(m_assets.unlockableBagScriptableArray.size(), SizeOf(r.unlockedBags)) +
-        v * Remaining(m_assets.unlockableBoardScriptableArray.size(), SizeOf(r.unlockedBoards)) +
-        v * Remaining(m_assets.unlockableCharacterScriptableArray.size(), SizeOf(r.unlockedCharacters)) +
-        v * Remaining(m_assets.unlockableFxScriptableArray.size(), SizeOf(r.unlockedFxs)) +
+        v * RemainingItems(m_assets.unlockableBagScriptableArray.size(), r.unlockedBags) +
+        v * RemainingItems(m_assets.unlockableBoardScriptableArray.size(), r.unlockedBoards) +
+        v * RemainingItems(m_assets.unlockableCharacterScriptableArray.size(), r.unlockedCharacters) +
+        v * RemainingItems(m_assets.unlockableFxScriptableArray.size(), r.unlockedFxs) +
         v * Remaining(m_assets.federationInfos.size(), SizeOf(r.federationDefeated)) * 8.0f +
         v * Remaining(m_assets.nationInfos.size(), SizeOf(r.nationsDefeated)) * 16.0f + v * levelsLeft * 4.0f;
     if (!(s > 0.0f)) return 1;  // also catches NaN
@@ -285,9 +366,16 @@ std::uint64_t GameDatas::playerWorldRank() const {
 
 std::int32_t GameDatas::contentUnlockedCount() const {
     const SavedDatas& r = m_savedDatas;
-    const std::size_t total = SizeOf(r.unlockedBags) + SizeOf(r.unlockedBoards) +
-                              SizeOf(r.unlockedCharacters) + SizeOf(r.unlockedFxs);
+    const std::size_t total =
+        KnownCount(r.unlockedBags, m_assets.unlockableBagScriptableArray.size()) +
+        KnownCount(r.unlockedBoards, m_assets.unlockableBoardScriptableArray.size()) +
+        KnownCount(r.unlockedCharacters, m_assets.unlockableCharacterScriptableArray.size()) +
+        KnownCount(r.unlockedFxs, m_assets.unlockableFxScriptableArray.size());
     return static_cast<std::int32_t>(static_cast<std::int64_t>(total) - 4);
+}
+
+bool GameDatas::IsKnownItem(UnlockableContentType type, std::int32_t index) const {
+    return InRange(index, m_assets.Catalogue(type).size());
 }
 
 std::int32_t GameDatas::MissionIndex(const SavedDatas::BoolList& clear,

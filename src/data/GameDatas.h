@@ -12,9 +12,15 @@
 // `x(value)` stores and sets dirty. List getters hand out the live list; a
 // caller that changes a list in place must set dirty itself.
 //
-// Failure policy: the saved file is hostile input. A file that cannot be used
-// (bad bytes, bad JSON, bad values, a directory in its place) is moved aside to
-// "product.sav.bad", logged as a warning, and the player starts a new record.
+// Failure policy: the saved file is hostile input. A file whose bytes were
+// read and found unusable (bad bytes, bad JSON, bad values) is moved aside to
+// the first free name of "product.sav.bad", ".bad.1", ".bad.2" (nothing is
+// ever replaced or removed), logged as a warning, and the player starts a new
+// record. A file that cannot be read at all (permission, name too long, I/O
+// error, a directory in its place), or a damaged one that cannot be moved
+// aside, is left as it is and never written over: the run goes on from a new
+// record without saving it (logged as an error; saveRefusal() says why, and
+// the data stays dirty, so the end of the run reports unsaved progress).
 // A write that fails is logged as an error and keeps the data dirty so the next
 // save point retries. Writes are atomic: a crash never leaves a damaged file.
 //
@@ -76,16 +82,28 @@ class GameDatas {
     // repairs the record against today's configuration and catalogues, and
     // raises onLoadComplete. Repairs that change the record set dirty.
     //
-    // Repairs: missing mission lists become empty, then grow with false to their
-    // goal array's length (longer lists keep their extra entries); missing
-    // beaten-opponent lists become empty and lose out-of-range and repeated
-    // entries; each unlocked list loses out-of-range and repeated entries and
-    // becomes [0] when empty; a selected item outside its catalogue or its
-    // unlocked list becomes 0; a federation or opponent index outside its list
-    // becomes -1; the weekly gift progression is clamped to [0, weekly list
-    // length]. An empty catalogue or list means its content did not load: the
-    // range repairs that depend on it are skipped so a content failure never
-    // erases progress.
+    // Repairs (each logged as a warning): missing mission lists become empty,
+    // then grow with false to their goal array's length (longer lists keep their
+    // extra entries); missing beaten-opponent lists become empty and lose
+    // out-of-range and repeated entries; a federation or opponent index outside
+    // its list becomes -1; the weekly gift progression is clamped to [0, weekly
+    // list length]. An empty catalogue or list means its content did not load:
+    // the range repairs that depend on it are skipped.
+    //
+    // The unlocked lists are the player's property and survive a catalogue that
+    // failed to load or was shortened: an index today's catalogue does not hold
+    // is kept (and written back unchanged), only negative and repeated entries
+    // go, and item 0 is added in front when missing. An equipped index must be
+    // in its unlocked list (else it becomes 0); one the catalogue does not hold
+    // today stays saved, the game shows the kind's first item meanwhile
+    // (GameManager::GetCurrentUnlockableContent), and it comes back with the
+    // content.
+    //
+    // Level counters: a negative totalLevelDoneCount, levelProgression,
+    // postGameLevelDoneCount or totalRewardWatchedCount becomes 0, and a
+    // levelProgression past totalLevelDoneCount (every step of it is a won
+    // level) is cut to it. A player name longer than game.playerNameMaxLength
+    // characters is cut by the name rule (base/PlayerName.h).
     void LoadDatas();
 
     // When dirty: writes the record (only after a completed load) and the
@@ -100,6 +118,8 @@ class GameDatas {
 
     std::filesystem::path savePath() const { return m_dataFolder / SavedDatas::FILENAME; }
     std::filesystem::path damagedSavePath() const;
+    // Why the record is not written this run (empty when it is; see the failure policy).
+    const std::string& saveRefusal() const { return m_saveRefusal; }
     const SavedDatas& savedDatas() const { return m_savedDatas; }
     const PlayerPrefDatas& playerPrefDatas() const { return m_playerPrefDatas; }
 
@@ -286,11 +306,17 @@ class GameDatas {
     float WinRate() const;
     // S^4 truncated, where S (32-bit floats) weighs what is still locked or
     // unbeaten with game.baseWorldRankIncrementValue: one per item of each
-    // kind, 8 per federation, 16 per nation, 4 per level under 100 won.
+    // kind, 8 per federation, 16 per nation, 4 per level under 100 won (owned
+    // items count only when today's catalogue holds them).
     // 1 when S <= 0; UINT64_MAX when S^4 is beyond the 64-bit range.
     std::uint64_t playerWorldRank() const;
-    // Items unlocked beyond the four first ones.
+    // Items unlocked beyond the four first ones, counting only the entries
+    // today's catalogues hold.
     std::int32_t contentUnlockedCount() const;
+    // Whether an unlocked-list entry names an item of today's catalogue of that
+    // kind (a kind outside the four reads as BAG). Entries it does not are kept
+    // in the record but play ignores them.
+    bool IsKnownItem(UnlockableContentType type, std::int32_t index) const;
     // The first goal not yet cleared: the index of the first false entry of
     // the clear list, 0 when the list is empty or all true. An index past the
     // goal array (a list longer than its goals) reads as the last goal's index,
@@ -335,6 +361,8 @@ class GameDatas {
     SavedDatas ReadSaveFile();
     void MoveDamagedFileAside(const std::string& cause);
     void RepairRecord(SavedDatas& record) const;
+    static void RepairLevelCounters(SavedDatas& record);
+    void RepairPlayerName(std::string& name) const;
     bool SaveRecord();
     bool SavePreferences();
     const std::vector<std::int32_t>* UnlockedList(UnlockableContentType type) const;
@@ -350,6 +378,7 @@ class GameDatas {
     PlayerPrefDatas m_playerPrefDatas;
     bool m_dirty = false;
     bool m_dataLoaded = false;  // set once LoadDatas() has completed
+    std::string m_saveRefusal;  // set at load when the file there must not be written over
 };
 
 }  // namespace Vantor

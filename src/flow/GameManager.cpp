@@ -1,9 +1,11 @@
 #include "flow/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,12 +65,23 @@ PlayableLevel* GameManager::CurrentPlayable() const {
     return dynamic_cast<PlayableLevel*>(m_currentLevel.Get());
 }
 
+std::int32_t GameManager::NextLevelIndex(std::int32_t progression, std::int32_t postGameDone,
+                                         std::size_t count) {
+    if (count == 0) return 0;  // nothing to play: LoadLevel says so
+    if (progression < 0) return 0;
+    const auto length = static_cast<std::int64_t>(
+        std::min<std::size_t>(count, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
+    if (progression < length) return progression;
+    // The list is done: replay it in order, one step per further win. The
+    // remainder is taken as a whole number in [0, length) for any count.
+    const std::int64_t step = ((std::int64_t{postGameDone} % length) + length) % length;
+    return static_cast<std::int32_t>(step);
+}
+
 std::int32_t GameManager::LoadNextLevel() {
-    const auto count = static_cast<std::int32_t>(ApplicationManager::assets().levels().size());
     const GameDatas& datas = ApplicationManager::datas();
-    const std::int32_t index = count == 0                         ? 0
-                               : datas.levelProgression() < count ? datas.levelProgression()
-                                                                  : datas.postGameLevelDoneCount() % count;
+    const std::int32_t index = NextLevelIndex(datas.levelProgression(), datas.postGameLevelDoneCount(),
+                                              ApplicationManager::assets().levels().size());
     LoadLevel(index);
     return index;
 }
@@ -149,12 +162,12 @@ void GameManager::LevelWon() {
             Kelvo::KVAttribution::trackEvent(Tokens::Level2Token());
         if (wonBefore == Tokens::Level3()) Kelvo::KVAttribution::trackEvent(Tokens::Level3Token());
         if (datas.levelProgression() == m_currentLevelIndex) {
-            datas.levelProgression(datas.levelProgression() + 1);
+            datas.levelProgression(SaturatingAdd(datas.levelProgression(), 1));
             datas.postGameLevelDoneCount(0);
         } else {
-            datas.postGameLevelDoneCount(datas.postGameLevelDoneCount() + 1);
+            datas.postGameLevelDoneCount(SaturatingAdd(datas.postGameLevelDoneCount(), 1));
         }
-        datas.totalLevelDoneCount(datas.totalLevelDoneCount() + 1);
+        datas.totalLevelDoneCount(SaturatingAdd(datas.totalLevelDoneCount(), 1));
     }
     if (level) level->OnLevelWon();
     engine::Haptics::Play(engine::HapticPreset::Success);
@@ -206,21 +219,33 @@ const UnlockableContentScriptable* GameManager::GetUnlockableContent(UnlockableC
     return &catalogue[static_cast<std::size_t>(index)];
 }
 
-const UnlockableContentScriptable* GameManager::GetCurrentUnlockableContent(
-    UnlockableContentType type) const {
+std::int32_t GameManager::CurrentUnlockableContentIndex(UnlockableContentType type) const {
     const GameDatas& datas = ApplicationManager::datas();
+    std::int32_t saved = 0;
     switch (type) {
         case UnlockableContentType::BOARD:
-            return GetUnlockableContent(type, datas.selectedBoard());
+            saved = datas.selectedBoard();
+            break;
         case UnlockableContentType::CHARACTER:
-            return GetUnlockableContent(type, datas.selectedCharacter());
+            saved = datas.selectedCharacter();
+            break;
         case UnlockableContentType::FX:
-            return GetUnlockableContent(type, datas.selectedFx());
+            saved = datas.selectedFx();
+            break;
         case UnlockableContentType::BAG:
-            return GetUnlockableContent(type, datas.selectedBag());
+            saved = datas.selectedBag();
+            break;
         default:
-            return GetUnlockableContent(UnlockableContentType::BAG, 0);
+            return 0;
     }
+    // An equipped item today's catalogue does not hold stays saved; the first item stands in.
+    return GetUnlockableContent(type, saved) != nullptr ? saved : 0;
+}
+
+const UnlockableContentScriptable* GameManager::GetCurrentUnlockableContent(
+    UnlockableContentType type) const {
+    const UnlockableContentType kind = IsKnownKind(type) ? type : UnlockableContentType::BAG;
+    return GetUnlockableContent(kind, CurrentUnlockableContentIndex(type));
 }
 
 std::int32_t GameManager::GetContentIndex(const UnlockableContentScriptable& content) const {
@@ -317,7 +342,10 @@ std::int32_t GameManager::RandomUnlockableContentRemainingCount(UnlockableConten
 
 std::int32_t GameManager::RandomUnlockPrice(UnlockableContentType type) const {
     const GameConfig::GameSettings& game = ApplicationManager::config().game;
-    const std::int32_t price = UnlockedList(type).size() < 2 ? game.firstBuyPrice : game.classicBuyPrice;
+    const GameDatas& datas = ApplicationManager::datas();
+    const auto owned = std::ranges::count_if(
+        UnlockedList(type), [&](std::int32_t index) { return datas.IsKnownItem(type, index); });
+    const std::int32_t price = owned < 2 ? game.firstBuyPrice : game.classicBuyPrice;
     return std::max(price, 0);
 }
 
@@ -377,16 +405,17 @@ void GameManager::UnlockVIPContent() {
 
 void GameManager::UnlockAllContent() {
     engine::Log::Info("unlock all content !!!");
-    GameDatas& datas = ApplicationManager::datas();
-    auto all = [&](UnlockableContentType type) {
+    // Every catalogue index in order, then the owned entries today's catalogue
+    // does not hold, which stay the player's.
+    for (UnlockableContentType type : kKinds) {
+        std::vector<std::int32_t>& unlocked = GetUnlockableContentSaveArray(type);
         std::vector<std::int32_t> indexes(GetUnlockableContentArray(type).size());
         std::iota(indexes.begin(), indexes.end(), 0);
-        return indexes;
-    };
-    datas.unlockedBags(all(UnlockableContentType::BAG));
-    datas.unlockedBoards(all(UnlockableContentType::BOARD));
-    datas.unlockedCharacters(all(UnlockableContentType::CHARACTER));
-    datas.unlockedFxs(all(UnlockableContentType::FX));
+        for (std::int32_t index : unlocked)
+            if (!Contains(indexes, index)) indexes.push_back(index);
+        unlocked = std::move(indexes);
+    }
+    ApplicationManager::datas().dirty(true);
 }
 
 }  // namespace Vantor

@@ -13,6 +13,7 @@
 // (ApplicationManager::assets()); the unlocked lists and equipped indexes live
 // in the saved record (ApplicationManager::datas()), and every change marks it
 // dirty.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,12 @@ class GameManager : public Singleton<GameManager> {
     // the next unwon level of the list, then the list again in order, one step
     // per further win.
     std::int32_t LoadNextLevel();
+    // The choice LoadNextLevel makes, total over every saved value: a
+    // progression inside [0, count) is that level; a negative one is level 0;
+    // one at or past the end replays the list at postGameDone modulo count (a
+    // negative postGameDone included, always in [0, count)). 0 for an empty list.
+    static std::int32_t NextLevelIndex(std::int32_t progression, std::int32_t postGameDone,
+                                       std::size_t count);
     void LoadLevel(std::int32_t levelIndex);
     void LoadLevel(const LevelTemplate& level, bool isInternational);
     // Starts the current level, or as soon as the load in progress creates it.
@@ -101,8 +108,13 @@ class GameManager : public Singleton<GameManager> {
     // The catalogue entry, or null when the index is outside the catalogue.
     const UnlockableContentScriptable* GetUnlockableContent(UnlockableContentType type,
                                                             std::int32_t index) const;
-    // The equipped item of the kind (null only for an empty catalogue).
+    // The equipped item of the kind (null only for an empty catalogue). An
+    // equipped index today's catalogue does not hold (content that failed to
+    // load or was shortened) stays saved, and the kind's first item is shown
+    // and played meanwhile; a kind outside the four reads as BAG's first item.
     const UnlockableContentScriptable* GetCurrentUnlockableContent(UnlockableContentType type) const;
+    // The index of that shown item: the saved one when the catalogue holds it, else 0.
+    std::int32_t CurrentUnlockableContentIndex(UnlockableContentType type) const;
     // The position of the item in its own kind's catalogue, or -1.
     std::int32_t GetContentIndex(const UnlockableContentScriptable& content) const;
 
@@ -128,8 +140,8 @@ class GameManager : public Singleton<GameManager> {
     std::int32_t RandomUnlockableContentRemainingCount(UnlockableContentType type) const;
     bool HasRandomUnlockableContentRemaining() const;
     // The shop's price of the next random item of the kind: firstBuyPrice while
-    // fewer than two items of the kind are owned, else classicBuyPrice (never
-    // below 0).
+    // fewer than two items of the kind's catalogue are owned, else
+    // classicBuyPrice (never below 0).
     std::int32_t RandomUnlockPrice(UnlockableContentType type) const;
     // A Shop item of the kind is still locked and the balance covers its price.
     bool CanAffordRandomUnlock(UnlockableContentType type) const;
@@ -147,7 +159,8 @@ class GameManager : public Singleton<GameManager> {
 
     // Unlocks the items owned from the first start (the VIP list).
     void UnlockVIPContent();
-    // Unlocks every item of every kind (debug tools); equipped items stay.
+    // Unlocks every item of every kind (debug tools); equipped items stay, and
+    // so do owned entries today's catalogue does not hold.
     void UnlockAllContent();
 
   private:

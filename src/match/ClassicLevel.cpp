@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/NicknameGenerator.h"
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -94,7 +95,7 @@ void ClassicLevel::OnCreated() {
 }
 
 LevelDifficulty ClassicLevel::GetDifficulty() {
-    const std::int32_t lp = ApplicationManager::datas().levelProgression();
+    const std::int32_t lp = std::max(0, ApplicationManager::datas().levelProgression());
     const std::int32_t x = (lp / 5) % 5;
     std::int32_t d = Settings().cohortHighestDifficulty != 0 ? x + std::min(lp / 25, 2) : (x > 2 ? x - 1 : x);
     if (Settings().cohortGameplayType == 0 && lp % 5 == 2) ++d;
@@ -104,8 +105,10 @@ LevelDifficulty ClassicLevel::GetDifficulty() {
 std::int32_t ClassicLevel::GenerateOpponentRank() {
     const auto rank = static_cast<float>(ApplicationManager::datas().playerRank());
     const auto [low, high] = RankFactors(m_levelDifficulty);
-    const auto min = static_cast<std::int32_t>(std::floor(low * rank));
-    const auto max = static_cast<std::int32_t>(std::floor(high * rank));
+    // A rank past the 32-bit range (it saturates at 2^64 - 1) draws from the top of that range.
+    constexpr float kTop = 2147483520.0f;  // the largest float below 2^31
+    const auto min = static_cast<std::int32_t>(std::clamp(std::floor(low * rank), 0.0f, kTop));
+    const auto max = static_cast<std::int32_t>(std::clamp(std::floor(high * rank), 0.0f, kTop));
     const std::int32_t drawn = max > min ? engine::Random::Range(min, max) : min;
     return drawn < 2 ? 1 : drawn;
 }
@@ -255,8 +258,7 @@ void ClassicLevel::OnLevelWon() {
     if (Character* player = playerCharacter.Get()) player->LaunchWinAnimation();
     if (Character* opponent = opponentCharacter.Get()) opponent->LaunchLooseAnimation();
     GameDatas& datas = ApplicationManager::datas();
-    datas.playerRank(datas.playerRank() +
-                     static_cast<std::uint64_t>(std::max(0, Settings().classicRankGain)));
+    datas.playerRank(SaturatingAdd(datas.playerRank(), std::max(0, Settings().classicRankGain)));
 }
 
 void ClassicLevel::OnLevelFailed() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "core/Sounds.h"
 #include "engine/core/Coroutine.h"
@@ -174,7 +175,7 @@ void Cornbag::EvaluateZone() {
             engine::Haptics::Play(engine::HapticPreset::Success);
             if (isPlayer() && ApplicationManager::isInitialized()) {
                 GameDatas& datas = ApplicationManager::datas();
-                datas.cornholeCount(datas.cornholeCount() + 1);  // marks the saved data changed
+                datas.cornholeCount(SaturatingAdd(datas.cornholeCount(), 1));  // marks the saved data changed
             }
             PlayLandingFx();
             ReportScore(value, position);

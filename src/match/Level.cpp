@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraPose.h"
@@ -197,7 +198,7 @@ void Level::StartGame() {
     ResetScore();
     SetBlendTime(0.0f);  // cuts are instant while the screen is black
     AfterFadeIn(m_fadeIn, [this] { OnLevelStartFadeInFinished(); });
-    if (GameManager* manager = GameManager::Instance()) ++manager->nbLevel;
+    if (GameManager* manager = GameManager::Instance()) manager->nbLevel = SaturatingAdd(manager->nbLevel, 1);
     NextTurn(nullptr, false, Settings().timeBetweenThrow() + Settings().fadeTransitionDuration);
 }
 
@@ -329,16 +330,17 @@ void Level::ResetScore() {
 
 void Level::DeclareResult() {
     GameDatas& datas = ApplicationManager::datas();
-    datas.totalScore(datas.totalScore() + static_cast<std::uint64_t>(std::max(0, matchScore.Total(0))));
+    datas.totalScore(SaturatingAdd(datas.totalScore(), std::max(0, matchScore.Total(0))));
     GameManager* manager = GameManager::Instance();
     if (matchScore.PlayerWins()) {
-        datas.gameWonCount(datas.gameWonCount() + 1);
+        datas.gameWonCount(SaturatingAdd(datas.gameWonCount(), 1));
         if (manager) manager->LevelWon();
     } else {
-        datas.gameLostCount(datas.gameLostCount() + 1);
+        datas.gameLostCount(SaturatingAdd(datas.gameLostCount(), 1));
         if (manager) manager->LevelFailed();
     }
-    if (m_levelType == LevelType::TournamentLevel) datas.tournamentDoneCount(datas.tournamentDoneCount() + 1);
+    if (m_levelType == LevelType::TournamentLevel)
+        datas.tournamentDoneCount(SaturatingAdd(datas.tournamentDoneCount(), 1));
     Settings().isGamePlayState = false;
 }
 

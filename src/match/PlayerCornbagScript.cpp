@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -221,7 +222,7 @@ void PlayerCornbagScript::SetupLastTouch(glm::vec2 inputPos) {
     m_swipeDirection = judged.direction;
     if (ApplicationManager::isInitialized()) {
         GameDatas& datas = ApplicationManager::datas();
-        datas.throwCount(datas.throwCount() + 1);  // marks the saved data changed
+        datas.throwCount(SaturatingAdd(datas.throwCount(), 1));  // marks the saved data changed
     }
     if (GameManager* manager = GameManager::Instance()) manager->canInput = false;
     SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -166,8 +167,7 @@ void TournamentLevel::OnLevelWon() {
     if (Character* player = playerCharacter.Get()) player->LaunchWinAnimation();
     if (Character* opponent = opponentCharacter.Get()) opponent->LaunchLooseAnimation();
     GameDatas& datas = ApplicationManager::datas();
-    datas.playerRank(datas.playerRank() +
-                     static_cast<std::uint64_t>(std::max(0, Settings().tournamentRankGain)));
+    datas.playerRank(SaturatingAdd(datas.playerRank(), std::max(0, Settings().tournamentRankGain)));
     if (opponentFederationNationIndex < 0) return;
     std::vector<std::int32_t>& beaten = DefeatedList();
     if (std::ranges::find(beaten, opponentFederationNationIndex) == beaten.end()) {

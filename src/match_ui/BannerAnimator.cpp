@@ -128,9 +128,9 @@ void BannerAnimator::ShowBanner(bool isPlayerTurn) {
                           ? dynamic_cast<ClassicLevel*>(GameManager::Instance()->CurrentLevel())
                           : nullptr;
         if (isPlayerTurn) {
-            const auto& characters = ApplicationManager::assets().unlockableCharacterScriptableArray;
-            const auto index = static_cast<std::size_t>(ApplicationManager::datas().selectedCharacter());
-            if (index < characters.size()) character = &characters[index];
+            // The equipped character, or the first one while the catalogue lacks it.
+            if (GameManager* manager = GameManager::Instance())
+                character = manager->GetCurrentUnlockableContent(UnlockableContentType::CHARACTER);
         } else {
             if (level) {
                 character = level->opponentCharacterDatas;

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -109,7 +110,7 @@ void GamePanel::ShowHUD() {
 
     GameDatas& datas = ApplicationManager::datas();
     if (engine::Text* label = m_levelText.Get())
-        label->SetText(kLevelPrefix + std::to_string(datas.totalLevelDoneCount() + 1));
+        label->SetText(kLevelPrefix + std::to_string(SaturatingAdd(datas.totalLevelDoneCount(), 1)));
 
     auto* level = dynamic_cast<ClassicLevel*>(CurrentLevel());
     if (PlayerInfo* player = playerInfo(0))

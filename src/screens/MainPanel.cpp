@@ -1,10 +1,14 @@
 #include "screens/MainPanel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "base/LevelTemplate.h"
 #include "base/PlayerName.h"
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,6 +50,11 @@ namespace Vantor::Scene::MainScene::UI {
 namespace {
 
 using Utils::SetActive;
+
+// The card shows a 32-bit rank; a saved rank past it (it saturates at 2^64 - 1) shows the largest.
+std::int32_t ShownRank(std::uint64_t rank) {
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(rank, std::numeric_limits<std::int32_t>::max()));
+}
 
 // Whole seconds left on a cool-down end stamp (negative once it has passed).
 std::int64_t SecondsLeft(std::uint32_t endStamp) {
@@ -187,7 +196,7 @@ void MainPanel::Init() {
         tournament->SetIsInteractable(datas.tournamentIsUnlocked());
     }
     if (auto* level = m_levelText.Get())
-        level->SetText("LEVEL " + std::to_string(datas.totalLevelDoneCount() + 1));
+        level->SetText("LEVEL " + std::to_string(SaturatingAdd(datas.totalLevelDoneCount(), 1)));
     SetActive(m_unlockTournamentFXGO, false);
     if (auto* ps = m_unlockTournamentPS.Get()) ps->Stop();
 
@@ -287,7 +296,7 @@ void MainPanel::InitTournament(const LevelTemplate& level, bool isInternational)
     if (GameManager* gameManager = GameManager::Instance()) gameManager->LoadLevel(level, isInternational);
     m_isInternationalTournament = isInternational;
     if (auto* card = m_playerInfoDisplay.Get())
-        card->SetNameRankAndFlag(datas.playerName(), static_cast<std::int32_t>(datas.playerRank()),
+        card->SetNameRankAndFlag(datas.playerName(), ShownRank(datas.playerRank()),
                                  datas.selectedFederationIndex(), true, isInternational);
 }
 
@@ -472,7 +481,7 @@ void MainPanel::SetCanClick(bool value) {
 void MainPanel::RefreshPlayerCard() {
     const GameDatas& datas = ApplicationManager::datas();
     if (auto* card = m_playerInfoDisplay.Get())
-        card->SetNameRankAndFlag(datas.playerName(), static_cast<std::int32_t>(datas.playerRank()),
+        card->SetNameRankAndFlag(datas.playerName(), ShownRank(datas.playerRank()),
                                  datas.selectedFederationIndex(), true, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -145,7 +146,7 @@ void MainSceneManager::OnRewardedResult(std::uint64_t ticket, bool rewarded) {
     if (rewarded) {
         if (callback) callback(RewardedVideoEvent::Rewarded);
         GameDatas& datas = ApplicationManager::datas();
-        const std::int32_t watched = datas.totalRewardWatchedCount() + 1;
+        const std::int32_t watched = SaturatingAdd(datas.totalRewardWatchedCount(), 1);
         datas.totalRewardWatchedCount(watched);
         if (auto token = Kelvo::AttributionTokens::RewardedVideoMilestoneToken(watched))
             Kelvo::KVAttribution::trackEvent(*token);

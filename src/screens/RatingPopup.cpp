@@ -1,5 +1,6 @@
 #include "screens/RatingPopup.h"
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -126,7 +127,7 @@ void RatingPopup::Cancel() {
 void RatingPopup::YesRateButtonPressed() {
     if (!ApplicationManager::isInitialized()) return;
     GameDatas& datas = ApplicationManager::datas();
-    datas.rateboxShown(datas.rateboxShown() + 1);
+    datas.rateboxShown(SaturatingAdd(datas.rateboxShown(), 1));
 }
 
 void RatingPopup::OnBackAction() {

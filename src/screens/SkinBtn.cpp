@@ -75,18 +75,10 @@ void SkinBtn::UpdateBtnStatus() {
 }
 
 bool SkinBtn::IsEquiped() const {
-    const GameDatas& datas = ApplicationManager::datas();
-    switch (m_type) {
-        case UnlockableContentType::BAG:
-            return datas.selectedBag() == m_itemIndex;
-        case UnlockableContentType::BOARD:
-            return datas.selectedBoard() == m_itemIndex;
-        case UnlockableContentType::CHARACTER:
-            return datas.selectedCharacter() == m_itemIndex;
-        case UnlockableContentType::FX:
-            return datas.selectedFx() == m_itemIndex;
-    }
-    return false;
+    // The item shown as equipped: the kind's first one stands in for an
+    // equipped item today's catalogue does not hold.
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->CurrentUnlockableContentIndex(m_type) == m_itemIndex;
 }
 
 bool SkinBtn::IsUnlocked() const {

@@ -1,5 +1,6 @@
 #include "screens/VIPWeeklyGiftPopup.h"
 
+#include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,7 @@ void VIPWeeklyGiftPopup::UnlockItem() {
     }
     GameDatas& datas = ApplicationManager::datas();
     datas.UpdateLastWeeklyVipGiftDate();
-    datas.weeklyVipGiftProgression(datas.weeklyVipGiftProgression() + 1);
+    datas.weeklyVipGiftProgression(SaturatingAdd(datas.weeklyVipGiftProgression(), 1));
     // The claim ends with the close animation, which closes the popup itself.
     m_closingItself = true;
 }

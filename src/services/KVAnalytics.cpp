@@ -1,5 +1,7 @@
 #include "services/KVAnalytics.h"
 
+#include <limits>
+
 #include "engine/platform/WallClock.h"
 #include "services/KVConsent.h"
 #include "services/ServiceJournal.h"
@@ -7,9 +9,14 @@
 namespace Kelvo {
 namespace {
 
-std::vector<AnalyticsEvent>& Events() {
-    static std::vector<AnalyticsEvent> events;
-    return events;
+struct Memory {
+    std::deque<AnalyticsEvent> recent;
+    std::uint64_t count = 0;
+};
+
+Memory& Events() {
+    static Memory record;
+    return record;
 }
 
 ServiceJournal& Journal() {
@@ -17,7 +24,7 @@ ServiceJournal& Journal() {
     return journal;
 }
 
-void Record(AnalyticsEvent event) {
+void Keep(AnalyticsEvent event) {
     nlohmann::ordered_json line;
     line["kind"] = event.kind;
     if (event.status) line["status"] = KVAnalytics::StatusName(*event.status);
@@ -26,23 +33,26 @@ void Record(AnalyticsEvent event) {
     line["value"] = event.value;
     // The file is written only with the player's consent; the record is kept regardless.
     if (KVConsent::AllowsTracking()) Journal().Append(event.utcSeconds, line);
-    Events().push_back(std::move(event));
+    Memory& record = Events();
+    record.recent.push_back(std::move(event));
+    if (record.recent.size() > KVAnalytics::kRecentEvents) record.recent.pop_front();
+    if (record.count < std::numeric_limits<std::uint64_t>::max()) ++record.count;
 }
 
 }  // namespace
 
 void KVAnalytics::NewDesignEvent(const std::string& eventId, float eventValue) {
-    Record({engine::WallClock::UtcSeconds(), "design", eventId, eventValue, std::nullopt, std::nullopt});
+    Keep({engine::WallClock::UtcSeconds(), "design", eventId, eventValue, std::nullopt, std::nullopt});
 }
 
 void KVAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& prog01,
                                       std::int32_t score) {
-    Record({engine::WallClock::UtcSeconds(), "progression", prog01, static_cast<double>(score), status,
+    Keep({engine::WallClock::UtcSeconds(), "progression", prog01, static_cast<double>(score), status,
             std::nullopt});
 }
 
 void KVAnalytics::NewErrorEvent(ErrorSeverity severity, const std::string& message) {
-    Record({engine::WallClock::UtcSeconds(), "error", message, 0.0, std::nullopt, severity});
+    Keep({engine::WallClock::UtcSeconds(), "error", message, 0.0, std::nullopt, severity});
 }
 
 const char* KVAnalytics::SeverityName(ErrorSeverity severity) {
@@ -73,11 +83,14 @@ const char* KVAnalytics::StatusName(ProgressionStatus status) {
     return "Unknown";
 }
 
-const std::vector<AnalyticsEvent>& KVAnalytics::Recorded() {
-    return Events();
+const std::deque<AnalyticsEvent>& KVAnalytics::Recorded() {
+    return Events().recent;
+}
+std::uint64_t KVAnalytics::RecordedCount() {
+    return Events().count;
 }
 void KVAnalytics::ClearRecorded() {
-    Events().clear();
+    Events() = Memory{};
 }
 
 }  // namespace Kelvo

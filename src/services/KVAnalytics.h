@@ -1,17 +1,20 @@
 #pragma once
-// Analytics events, recorded locally: each event is kept in memory (for tests
-// and the debug tools) and appended as one JSON line to
-// <data folder>/analytics.jsonl:
+// Analytics events, recorded locally: each event is appended as one JSON line
+// to <data folder>/analytics.jsonl (a capped journal, see ServiceJournal):
 //   {"time":"2024-05-01T12:00:00Z","kind":"design","name":"Main menu reach","value":0}
 //   {"time":"…","kind":"progression","status":"Complete","name":"3","value":-1}
 //   {"time":"…","kind":"error","severity":"Warning","name":"EarlyEnd","value":0}
 // The file gets lines only after the player accepted the consent screen
-// (KVConsent::AllowsTracking); the in-memory record is kept regardless.
+// (KVConsent::AllowsTracking). In memory (for tests and the debug tools) only
+// the most recent kRecentEvents events are kept, oldest first, plus the count
+// of every event since the last ClearRecorded, so a long run does not grow;
+// both are kept regardless of consent.
 // Fire-and-forget: nothing is returned and nothing fails. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace Kelvo {
 
@@ -38,7 +41,13 @@ class KVAnalytics {
     static const char* StatusName(ProgressionStatus status);
     static const char* SeverityName(ErrorSeverity severity);
 
-    static const std::vector<AnalyticsEvent>& Recorded();
+    // How many recent events Recorded keeps.
+    static constexpr std::size_t kRecentEvents = 1024;
+
+    // The most recent events (at most kRecentEvents), oldest first.
+    static const std::deque<AnalyticsEvent>& Recorded();
+    // Every event since the last ClearRecorded, including those the window dropped.
+    static std::uint64_t RecordedCount();
     static void ClearRecorded();
 };
 

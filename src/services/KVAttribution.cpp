@@ -1,5 +1,7 @@
 #include "services/KVAttribution.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "services/KVConsent.h"
@@ -9,9 +11,14 @@
 namespace Kelvo {
 namespace {
 
-std::vector<AttributionEvent>& Events() {
-    static std::vector<AttributionEvent> events;
-    return events;
+struct Memory {
+    std::deque<AttributionEvent> recent;
+    std::uint64_t count = 0;
+};
+
+Memory& Events() {
+    static Memory record;
+    return record;
 }
 
 ServiceJournal& Journal() {
@@ -32,14 +39,20 @@ void KVAttribution::trackEvent(const std::string& token) {
     line["token"] = token;
     // The file is written only with the player's consent; the record is kept regardless.
     if (KVConsent::AllowsTracking()) Journal().Append(now, line);
-    Events().push_back({now, token});
+    Memory& record = Events();
+    record.recent.push_back({now, token});
+    if (record.recent.size() > kRecentEvents) record.recent.pop_front();
+    if (record.count < std::numeric_limits<std::uint64_t>::max()) ++record.count;
 }
 
-const std::vector<AttributionEvent>& KVAttribution::Recorded() {
-    return Events();
+const std::deque<AttributionEvent>& KVAttribution::Recorded() {
+    return Events().recent;
+}
+std::uint64_t KVAttribution::RecordedCount() {
+    return Events().count;
 }
 void KVAttribution::ClearRecorded() {
-    Events().clear();
+    Events() = Memory{};
 }
 
 }  // namespace Kelvo

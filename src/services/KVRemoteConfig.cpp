@@ -29,6 +29,20 @@ State& Get() {
     return state;
 }
 
+// Keys already reported as unknown; kept for the whole process (the services
+// start again with a reloaded init scene) so each is reported once.
+std::set<std::string, std::less<>>& WarnedUnknown() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+// A key no default names is read by nothing: most likely a typing mistake.
+void WarnIfUnknown(const Table& defaults, const std::string& key, const std::string& where) {
+    if (defaults.contains(key) || !WarnedUnknown().insert(key).second) return;
+    engine::Log::Warning("KVRemoteConfig - unknown key \"" + key + "\" in " + where +
+                         " (no remote value of that name); it is kept but nothing reads it");
+}
+
 void ReadUserFile(const std::filesystem::path& path, Table& values) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return;
@@ -66,16 +80,22 @@ std::optional<double> Lookup(std::string_view key) {
 
 void KVRemoteConfig::Load(const Table& defaults, const std::filesystem::path& userFile,
                           const std::vector<Assignment>& commandLine) {
-    Reset();
+    Get() = State{};
     State& state = Get();
     state.defaults = defaults;
-    ReadUserFile(userFile, state.values);
+    Table fromFile;
+    ReadUserFile(userFile, fromFile);
+    for (const auto& [key, value] : fromFile) {
+        WarnIfUnknown(defaults, key, userFile.string());
+        state.values[key] = value;
+    }
     for (const auto& [key, text] : commandLine) {
         const auto number = ParseNumber(text);
         if (key.empty() || !number) {
             engine::Log::Warning("KVRemoteConfig - bad override \"" + key + "=" + text + "\"; ignored");
             continue;
         }
+        WarnIfUnknown(defaults, key, "--remote");
         state.values[key] = *number;
     }
 }

@@ -7,7 +7,10 @@
 //   3. the key's registered default (content/remote_defaults.json, or
 //      OverrideDefaultValue),
 //   4. 0, with a warning the first time the key is asked.
-// Bad override values and a corrupt user file are logged and ignored.
+// Bad override values and a corrupt user file are logged and ignored. A key
+// of the user file or of the command line that no registered default names
+// is kept but warned about, once per key for the whole process (a typing
+// mistake would otherwise go unnoticed).
 // Values are kept as numbers; GetIntValue rounds to the nearest integer and
 // clamps to the 32-bit range.
 //

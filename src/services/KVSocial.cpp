@@ -1,5 +1,6 @@
 #include "services/KVSocial.h"
 
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -14,7 +15,7 @@ struct State {
     bool initialized = false;
     std::int32_t activations = 0;
     std::function<void(bool)> onVisibilityChange;
-    std::vector<SocialEvent> recorded;
+    std::deque<SocialEvent> recorded;
 };
 
 State& Get() {
@@ -42,7 +43,9 @@ void Record(SocialEvent event) {
     }
     // The file is written only with the player's consent; the record is kept regardless.
     if (KVConsent::AllowsTracking()) Journal().Append(event.utcSeconds, line);
-    Get().recorded.push_back(std::move(event));
+    std::deque<SocialEvent>& recorded = Get().recorded;
+    recorded.push_back(std::move(event));
+    if (recorded.size() > KVSocial::kRecentEvents) recorded.pop_front();
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ void KVSocial::SetVisibilityHandler(std::function<void(bool shown)> onVisibility
 
 void KVSocial::ActivateApp() {
     engine::Log::Info("KVSocial - ActivateApp()");
-    ++Get().activations;
+    if (Get().activations < std::numeric_limits<std::int32_t>::max()) ++Get().activations;
     SocialEvent event;
     event.utcSeconds = engine::WallClock::UtcSeconds();
     event.name = "activateApp";
@@ -96,7 +99,7 @@ std::int32_t KVSocial::ActivationCount() {
     return Get().activations;
 }
 
-const std::vector<SocialEvent>& KVSocial::Recorded() {
+const std::deque<SocialEvent>& KVSocial::Recorded() {
     return Get().recorded;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The social-network SDK, local form. Init completes at once (there is no
 // network to wait for): it marks the SDK initialised and calls the completion
-// callback. The SDK's reports are kept in memory (Recorded, for tests and the
-// debug tools) and appended as JSON lines to <data folder>/social.jsonl, the
-// social journal, written only once the player has accepted the privacy
-// consent (KVConsent):
+// callback. The SDK's reports are appended as JSON lines to
+// <data folder>/social.jsonl, the social journal (capped, see ServiceJournal),
+// written only once the player has accepted the privacy consent (KVConsent);
+// in memory (Recorded, for tests and the debug tools) only the most recent
+// kRecentEvents reports are kept, oldest first, regardless of consent:
 //   {"time":"…","kind":"social","name":"activateApp"}
 //   {"time":"…","kind":"social","name":"purchase","amount":0.01,"currency":"USD",
 //    "parameters":{"adRevenueNetwork":"KelvoLocal",…}}
@@ -14,7 +15,9 @@
 // has no such screens, so only ReportVisibility (tests, debug tools) calls it.
 // A later Init keeps the earlier visibility callback when given none.
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -46,8 +49,13 @@ class KVSocial {
     // An app event by name.
     static void LogAppEvent(const std::string& eventName);
 
+    // How many recent reports Recorded keeps.
+    static constexpr std::size_t kRecentEvents = 256;
+
+    // ActivateApp calls since the last Reset (stops at the type's limit).
     static std::int32_t ActivationCount();
-    static const std::vector<SocialEvent>& Recorded();
+    // The most recent reports (at most kRecentEvents), oldest first.
+    static const std::deque<SocialEvent>& Recorded();
     static void ReportVisibility(bool shown);
     // Back to the state before the first Init; the record is emptied.
     static void Reset();

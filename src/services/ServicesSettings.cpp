@@ -19,7 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Form { Plain, Token, WebLink };
+enum class Form { Plain, Token, WebLink, Positive };
 
 struct Field {
     const char* name;
@@ -64,6 +64,7 @@ std::vector<Field> Fields(ServicesSettings& s) {
         {"rewardedAdUnit", &s.rewardedAdUnit},
         {"crosspromoAdUnit", &s.crosspromoAdUnit},
         {"crosspromoPlacement", &s.crosspromoPlacement},
+        {"journalMaxBytes", &s.journalMaxBytes, Form::Positive},
     };
 }
 
@@ -95,6 +96,7 @@ std::string Assign(const Field& field, const json& value) {
                 if (wide < std::numeric_limits<std::int32_t>::min() ||
                     wide > std::numeric_limits<std::int32_t>::max())
                     return "is out of range";
+                if (field.form == Form::Positive && wide < 1) return "must be at least 1";
                 *target = static_cast<std::int32_t>(wide);
             } else {
                 if (!value.is_string()) return "must be a string";

@@ -33,6 +33,8 @@
 //                attributionLtvThresholds [{"LtvThreshold": dollars, "AdjustToken": token}...]
 //                (the token may be empty: that threshold sends nothing); a bad entry
 //                rejects the whole array
+//   journals     journalMaxBytes (integer >= 1, bytes): the size at which an event journal
+//                (analytics.jsonl...) is rotated to "<name>.1" (ServiceJournal)
 // A value of the wrong type or form is logged as an error and the earlier value kept.
 #include <cstdint>
 #include <filesystem>
@@ -99,6 +101,9 @@ struct ServicesSettings {
                                               3.0f,  3.5f,  4.0f,  4.5f,  5.0f,  10.0f, 20.0f, 50.0f};
     std::vector<LtvEvent> attributionLtvThresholds = {{0.0f, ""}, {0.1f, ""}, {0.2f, ""}, {0.3f, ""},
                                                       {0.4f, ""}, {0.5f, ""}, {1.0f, ""}, {2.0f, ""}};
+
+    // The cap of each event journal file, bytes (ServiceJournal rotates at it).
+    std::int32_t journalMaxBytes = 1048576;
 
     std::map<std::string, double, std::less<>> remoteDefaults;
 

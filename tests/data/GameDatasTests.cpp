@@ -349,8 +349,6 @@ TEST_F(GameDatasTest, DamagedFilesAreKeptAsideAndReplacedByANewRecord) {
         {"negative count", file(R"({"gameWonCount":-3})"), false},
         {"time beyond 32 bits", file(R"({"lastDailyGiftDate":4294967296})"), false},
         {"index beyond 32 bits", file(R"({"unlockedBags":[0,2147483648]})"), false},
-        {"directory", std::nullopt, false},
-        {"directory over an old directory", std::nullopt, true},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -372,13 +370,17 @@ TEST_F(GameDatasTest, DamagedFilesAreKeptAsideAndReplacedByANewRecord) {
             WriteBytes(save / "nested" / "file", "x");
         }
         ExpectFreshStartAfterDamage(*this, where, fresh, [&](const fs::path& bad) {
+            // The older kept copy stays as it was; the new damage takes the next name.
             EXPECT_EQ(bad, oldBad);
-            if (c.bytes) {
-                EXPECT_TRUE(fs::is_regular_file(bad));
-                EXPECT_EQ(ReadBytes(bad), *c.bytes);
+            if (c.oldBadIsDirectory) {
+                EXPECT_EQ(ReadBytes(oldBad / "inner" / "old"), "old");
             } else {
-                EXPECT_TRUE(fs::is_regular_file(bad / "nested" / "file"));
-                EXPECT_FALSE(fs::exists(bad / "inner"));
+                EXPECT_EQ(ReadBytes(oldBad), "old");
+            }
+            const fs::path next = where / "product.sav.bad.1";
+            if (c.bytes) {
+                EXPECT_TRUE(fs::is_regular_file(next));
+                EXPECT_EQ(ReadBytes(next), *c.bytes);
             }
         });
     }
@@ -396,6 +398,7 @@ TEST_F(GameDatasTest, EveryTruncatedFileStartsANewRecord) {
         ASSERT_EQ(datas->savedDatas(), fresh) << "prefix of " << length << " bytes";
         ASSERT_EQ(ReadBytes(datas->damagedSavePath()).size(), length);
         ASSERT_FALSE(fs::exists(datas->savePath()));
+        fs::remove(datas->damagedSavePath());  // the next prefix takes the first name again
     }
 }
 
@@ -498,34 +501,62 @@ TEST_F(GameDatasTest, LoadRepairsRecordsThatNoLongerFit) {
              r.unlockedBoards = {{0}};
              r.selectedBoard = 0;
          }},
-        {"unlocked entries outside the catalogue or repeated",
+        {"unlocked entries negative or repeated go, those past the catalogue stay",
          [](SavedDatas& r) {
              r.unlockedBags = {{0, 2, 3, -4, 2}};
          },
          [](SavedDatas& r) {
-             r.unlockedBags = {{0, 2}};
+             r.unlockedBags = {{0, 2, 3}};
          }},
-        {"no valid unlocked entry",
+        {"only entries past the catalogue: the starter joins them",
          [](SavedDatas& r) {
              r.unlockedCharacters = {{7, 9}};
          },
          [](SavedDatas& r) {
-             r.unlockedCharacters = {{0}};
+             r.unlockedCharacters = {{0, 7, 9}};
              r.selectedCharacter = 0;
          }},
+        {"owned and equipped items past the catalogue stay saved",
+         [](SavedDatas& r) {
+             r.unlockedBoards = {{0, 1, 6, 40}};
+             r.selectedBoard = 40;
+         },
+         nullptr},
         {"equipped item not unlocked", [](SavedDatas& r) { r.selectedFx = 1; },
          [](SavedDatas& r) { r.selectedFx = 0; }},
-        {"equipped item outside the catalogue",
+        {"equipped item not owned or negative",
          [](SavedDatas& r) {
              r.selectedBag = 5;
-             r.unlockedBags = {{0, 2, 5}};
              r.selectedCharacter = -1;
          },
          [](SavedDatas& r) {
              r.selectedBag = 0;
-             r.unlockedBags = {{0, 2}};
              r.selectedCharacter = 0;
          }},
+        {"negative level counters",
+         [](SavedDatas& r) {
+             r.levelProgression = std::numeric_limits<std::int32_t>::min();
+             r.postGameLevelDoneCount = -1;
+             r.totalLevelDoneCount = -5;
+             r.totalRewardWatchedCount = -2;
+         },
+         [](SavedDatas& r) {
+             r.levelProgression = r.postGameLevelDoneCount = r.totalLevelDoneCount = 0;
+             r.totalRewardWatchedCount = 0;
+         }},
+        {"progression past the levels won",
+         [](SavedDatas& r) { r.levelProgression = std::numeric_limits<std::int32_t>::max(); },
+         [](SavedDatas& r) { r.levelProgression = 124; }},
+        {"progression equal to the levels won, huge post-game count",
+         [](SavedDatas& r) {
+             r.levelProgression = r.totalLevelDoneCount = std::numeric_limits<std::int32_t>::max();
+             r.postGameLevelDoneCount = std::numeric_limits<std::int32_t>::max();
+         },
+         nullptr},
+        {"name past the cap of 12 characters", [](SavedDatas& r) { r.playerName = "Annabelle-Marie"; },
+         [](SavedDatas& r) { r.playerName = "ANNABELLE-MA"; }},
+        {"name of exactly 12 characters", [](SavedDatas& r) { r.playerName = "Ann de Marie"; }, nullptr},
+
         {"opponent indexes outside their lists",
          [](SavedDatas& r) {
              r.selectedFederation = 3;
@@ -712,6 +743,13 @@ TEST_F(GameDatasTest, ContentUnlockedCountLeavesOutTheFirstItems) {
     datas->unlockedCharacters({0, 3});
     datas->unlockedFxs({0, 1});
     EXPECT_EQ(datas->contentUnlockedCount(), 4);
+    // Entries today's catalogue does not hold (3 bags, 4 characters) stay saved but do not count.
+    datas->unlockedBags({0, 1, 2, 3, 17});
+    datas->unlockedCharacters({0, 3, 4});
+    EXPECT_EQ(datas->contentUnlockedCount(), 4);
+    EXPECT_TRUE(datas->IsKnownItem(UnlockableContentType::BAG, 2));
+    EXPECT_FALSE(datas->IsKnownItem(UnlockableContentType::BAG, 3));
+    EXPECT_FALSE(datas->IsKnownItem(UnlockableContentType::CHARACTER, -1));
 }
 
 TEST_F(GameDatasTest, GiftStampsAndDailyAvailability) {

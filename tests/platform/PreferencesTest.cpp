@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "support/TestFolders.h"
@@ -155,6 +156,8 @@ class CorruptPreferencesTest : public PreferencesTest, public ::testing::WithPar
 
 TEST_P(CorruptPreferencesTest, WarnsOnceStartsEmptyAndNextSaveIsClean) {
     GetParam().make(file);
+    const bool folderInItsPlace = fs::is_directory(file);
+    const std::string damaged = folderInItsPlace ? std::string() : ReadText(file);
     LogCapture log;
     Preferences prefs(file);
     EXPECT_FALSE(prefs.HasKey("volume"));
@@ -162,13 +165,18 @@ TEST_P(CorruptPreferencesTest, WarnsOnceStartsEmptyAndNextSaveIsClean) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
 
     prefs.SetInt("volume", 7);
-    if (fs::is_directory(file)) {
-        // Nothing can replace a folder; the failure is reported, not hidden.
+    if (folderInItsPlace) {
+        // A folder is not a damaged file: it stays, nothing replaces it, and the
+        // failure is reported, not hidden.
         log.Clear();
         EXPECT_FALSE(prefs.Save());
         EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
+        EXPECT_TRUE(fs::is_directory(file / "inner"));
+        EXPECT_FALSE(fs::exists(folder.path() / "prefs.json.bad"));
         return;
     }
+    // The damaged bytes are kept aside, not written over.
+    EXPECT_EQ(ReadText(folder.path() / "prefs.json.bad"), damaged);
     ASSERT_TRUE(prefs.Save());
     log.Clear();
     Preferences reread(file);
@@ -190,6 +198,36 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& f) { WriteText(f, "{\"k\": {\"s\": \"\xC3\x28\"}}"); }},
         CorruptCase{"DirectoryInItsPlace", [](const fs::path& f) { fs::create_directories(f / "inner"); }}),
     [](const ::testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
+
+// A damaged file that cannot be kept aside (every kept-copy name is taken)
+// stays where it is, and Save() refuses to write over it.
+TEST_F(PreferencesTest, ADamagedFileWithNoFreeNameIsNeverWrittenOver) {
+    WriteText(file, "{damaged");
+    for (const char* name : {"prefs.json.bad", "prefs.json.bad.1", "prefs.json.bad.2"})
+        WriteText(folder.path() / name, std::string("older ") + name);
+    LogCapture log;
+    Preferences prefs(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be kept aside"));
+    EXPECT_FALSE(prefs.writeRefusal().empty());
+    prefs.SetInt("volume", 7);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(ReadText(file), "{damaged");
+    for (const char* name : {"prefs.json.bad", "prefs.json.bad.1", "prefs.json.bad.2"})
+        EXPECT_EQ(ReadText(folder.path() / name), std::string("older ") + name);
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    WriteText(file, R"({"volume": {"i": 3}})");
+    fs::permissions(file, fs::perms::none);
+    LogCapture log;
+    Preferences prefs(file);
+    prefs.SetInt("volume", 7);
+    EXPECT_FALSE(prefs.Save());
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be read"));
+    EXPECT_EQ(Preferences(file).GetInt("volume"), 3);
+}
 
 TEST_F(PreferencesTest, MalformedEntriesAreSkippedOneByOne) {
     const std::vector<std::string> bad = {"bare",          "twoTags",   "unknownTag", "intAsFloat",
