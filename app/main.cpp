@@ -2,10 +2,12 @@
 //
 //   cornhole [--headless | --screenshot FILE] [--demo] [--frames N | --seconds S] [--seed S]
 //            [--data-dir D] [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
-//            [--autoplay N] [--cheats]
+//            [--autoplay N] [--cheats] [--record FILE]
 //   --autoplay N plays N whole matches through the screens with a scripted
 //   player, prints one line per match and a JSON summary, then quits.
 //   --cheats adds the debug cheat menu (without it nothing of the menu exists).
+//   --record FILE writes the run's recording (seed, start files, input, state
+//   hashes, results) for `cornhole replay`.
 //   With no mode flag the game opens its window; F12 saves a screenshot into
 //   the data folder.
 //   cornhole save show     prints the saved record as JSON
@@ -15,6 +17,12 @@
 //                          whole matches: the share of each final zone by
 //                          board and throw type, by player swipe length, and
 //                          the win rate of a mid-skill player by difficulty
+//   cornhole replay FILE [--screenshot OUT --frames N] [--window] [--force]
+//                          plays a recording again in a scratch data folder
+//                          (headless, or in the window at real speed) and
+//                          compares: 0 the same, 1 diverged (names the frame),
+//                          2 unusable or refused (other content or remote
+//                          values; --force plays it anyway)
 //   cornhole sheet URL [--out FILE] [--ca-file PEM] [--timeout S]
 //                          downloads an online sheet as CSV (its /edit# link
 //                          becomes the export link) and prints each row after
@@ -22,12 +30,23 @@
 //                          locale file at FILE (any path you choose)
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "app/Autoplay.h"
 #include "app/GameRunner.h"
+#include "app/RecordingSession.h"
+#include "app/Replay.h"
 #include "app/SaveTool.h"
 #include "app/SheetTool.h"
 #include "app/SimTool.h"
@@ -38,6 +57,28 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) {
     g_interrupted = 1;
 }
+
+// --seconds: a number of seconds above 0 (no NaN nor infinity).
+const CLI::Validator kFinitePositive(
+    [](std::string& text) -> std::string {
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+            return "needs a number of seconds above 0, got '" + text + "'";
+        return {};
+    },
+    "POSITIVE");
+
+// --seed: a whole number from 0 to 2^64 - 1, written in decimal.
+const CLI::Validator kSeedText(
+    [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+            return "needs a whole number from 0 to 18446744073709551615, got '" + text + "'";
+        return {};
+    },
+    "0...2^64-1");
 
 }  // namespace
 
@@ -58,9 +99,9 @@ int main(int argc, char** argv) {
     auto* seconds =
         cli.add_option("--seconds", options.seconds,
                        "Seconds to run (simulated when headless or taking a screenshot), then quit")
-            ->check(CLI::PositiveNumber);
+            ->check(kFinitePositive);
     frames->excludes(seconds);
-    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--seed", options.seed, "Seed of the random source")->check(kSeedText);
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved game and event logs");
     cli.add_option("--config-dir", options.configDir, "Folder of the preferences file");
     cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
@@ -72,6 +113,19 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay", autoplayOptions.matches,
                    "Play N whole matches through the screens with a scripted player, then quit")
         ->check(CLI::PositiveNumber);
+
+    std::optional<std::filesystem::path> record;
+    cli.add_option("--record", record, "Write a recording of the run to this file, for `cornhole replay`");
+
+    Vantor::App::ReplayOptions replayOptions;
+    auto* replay = cli.add_subcommand("replay", "Play a recording again and check it comes out the same");
+    replay->add_option("file", replayOptions.file, "The recording")->required();
+    auto* replayShot = replay->add_option("--screenshot", replayOptions.screenshot,
+                                          "Draw offscreen and write the last frame played to this PNG file");
+    replay->add_option("--frames", replayOptions.frames, "Stop after this frame")->check(CLI::PositiveNumber);
+    replay->add_flag("--window", replayOptions.window, "Play in the window at real speed")->excludes(replayShot);
+    replay->add_flag("--force", replayOptions.force, "Play a recording made with other content or remote values");
+    replay->fallthrough();  // --content-dir and --remote may follow
 
     auto* save = cli.add_subcommand("save", "Read or reset the saved game file");
     save->require_subcommand(1);
@@ -107,6 +161,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
 
     CLI11_PARSE(cli, argc, argv);
+    // An empty folder would quietly mean the default one: the player's own files.
+    for (const auto& [flag, folder] : {std::pair{"--data-dir", &options.dataDir},
+                                       std::pair{"--config-dir", &options.configDir},
+                                       std::pair{"--content-dir", &options.contentDir}}) {
+        if (*folder && (*folder)->empty()) {
+            std::cerr << "cornhole: " << flag << " needs a folder, not an empty path" << "\n";
+            return 2;
+        }
+    }
 
     for (const std::string& assignment : remote) {
         auto pair = Vantor::App::SplitRemoteAssignment(assignment);
@@ -122,13 +185,35 @@ int main(int argc, char** argv) {
     if (*reset) return Vantor::App::ResetSave(std::cout, std::cerr);
     if (*sim) return Vantor::App::RunSim(simOptions, std::cout, std::cerr);
     if (*sheet) return Vantor::App::RunSheet(sheetOptions, std::cout, std::cerr);
+    if (*replay) {
+        replayOptions.contentDir = options.contentDir;
+        replayOptions.remoteOverrides = options.remoteOverrides;
+        return Vantor::App::RunReplay(replayOptions, std::cout, std::cerr);
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     options.interrupted = [] { return g_interrupted != 0; };
+    std::shared_ptr<Vantor::App::RecordingSession> recording;
+    if (record) {
+        std::string error;
+        recording = Vantor::App::RecordingSession::Attach(options, *record, autoplayOptions.matches, error);
+        if (!recording) {
+            std::cerr << "cornhole: " << error << "\n";
+            return 2;
+        }
+    }
+    auto recorded = [&recording](int code) {
+        if (recording && !recording->ok()) {
+            std::cerr << "cornhole: " << recording->error() << "\n";
+            return code == 0 ? 1 : code;
+        }
+        return code;
+    };
     if (autoplayOptions.matches > 0) {
         const auto autoplay = Vantor::App::AttachAutoplay(options, autoplayOptions, std::cout, std::cerr);
-        return Vantor::App::FinishAutoplay(*autoplay, Vantor::App::RunGame(options), std::cout, std::cerr);
+        return recorded(
+            Vantor::App::FinishAutoplay(*autoplay, Vantor::App::RunGame(options), std::cout, std::cerr));
     }
-    return Vantor::App::RunGame(options);
+    return recorded(Vantor::App::RunGame(options));
 }

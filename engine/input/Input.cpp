@@ -26,7 +26,6 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::F12) + 1;
 
 enum class RawKind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
 
@@ -46,13 +45,15 @@ struct State {
     std::vector<RawEvent> queue;
     std::vector<TrackedTouch> tracked;
     std::vector<Touch> touches;  // the public copy of this frame
-    std::array<bool, kKeyCount> held{};
-    std::array<bool, kKeyCount> pressed{};
-    std::array<bool, kKeyCount> released{};
+    std::array<bool, static_cast<std::size_t>(kKeyCount)> held{};
+    std::array<bool, static_cast<std::size_t>(kKeyCount)> pressed{};
+    std::array<bool, static_cast<std::size_t>(kKeyCount)> released{};
     bool mouseButtonDown = false;  // plain mouse events (when the mouse is not a finger)
     bool resetPending = false;     // the platform announced a move to the background
     bool wasPaused = false;
     std::uint64_t attachment = 0;  // the attach whose handlers are live
+    std::function<void(const InputFrame&)> observer;
+    std::function<void(InputFrame&)> source;
 };
 
 State& S() {
@@ -139,7 +140,7 @@ void BuildFrame() {
 
     std::vector<RawEvent> heldBack;
     std::vector<std::int64_t> heldFingers;
-    std::array<bool, kKeyCount> heldKeys{};
+    std::array<bool, static_cast<std::size_t>(kKeyCount)> heldKeys{};
     for (const RawEvent& e : s.queue) {
         if (IsFingerEvent(e.kind)) {
             const bool waiting = std::ranges::find(heldFingers, e.finger) != heldFingers.end();
@@ -171,7 +172,45 @@ void BuildFrame() {
     }
 }
 
+// The frame's lists from the frame source: touches as given, keys held from
+// the presses and releases.
+void BuildFrameFromSource() {
+    State& s = S();
+    InputFrame frame;
+    s.source(frame);
+    s.queue.clear();
+    s.tracked.clear();
+    s.pressed.fill(false);
+    s.released.fill(false);
+    for (const KeyChange& change : frame.keys) {
+        const std::size_t k = KeyIndex(change.key);
+        if (k >= s.held.size()) continue;
+        if (change.down && !s.held[k]) {
+            s.held[k] = true;
+            s.pressed[k] = true;
+        } else if (!change.down && s.held[k]) {
+            s.held[k] = false;
+            s.released[k] = true;
+        }
+    }
+    s.touches = std::move(frame.touches);
+}
+
+void NotifyObserver() {
+    State& s = S();
+    if (!s.observer) return;
+    InputFrame frame;
+    frame.touches = s.touches;
+    for (int k = 0; k < kKeyCount; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        if (s.pressed[index]) frame.keys.push_back({static_cast<Key>(k), true});
+        if (s.released[index]) frame.keys.push_back({static_cast<Key>(k), false});
+    }
+    s.observer(frame);
+}
+
 void Queue(RawEvent e) {
+    if (S().source) return;  // a frame source stands in for every event
     S().queue.push_back(e);
 }
 
@@ -308,9 +347,16 @@ Subscription Input::AttachTo(Runtime& runtime) {
         State& state = S();
         if (state.attachment != attachment) return;
         const bool paused = runtime.applicationPaused();
-        if ((paused && !state.wasPaused) || state.resetPending) Reset();
-        state.wasPaused = paused;
-        BuildFrame();
+        if (state.source) {
+            state.wasPaused = paused;
+            state.resetPending = false;
+            BuildFrameFromSource();
+        } else {
+            if ((paused && !state.wasPaused) || state.resetPending) Reset();
+            state.wasPaused = paused;
+            BuildFrame();
+        }
+        NotifyObserver();
     });
     return Subscription([tokens] {
         (*tokens)[0].Reset();
@@ -382,6 +428,21 @@ void Input::Reset() {
     s.released.fill(false);
     s.mouseButtonDown = false;
     s.resetPending = false;
+}
+
+void Input::SetFrameObserver(std::function<void(const InputFrame&)> observer) {
+    S().observer = std::move(observer);
+}
+
+void Input::SetFrameSource(std::function<void(InputFrame&)> source) {
+    State& s = S();
+    s.source = std::move(source);
+    s.queue.clear();
+    s.tracked.clear();
+    s.touches.clear();
+    s.held.fill(false);
+    s.pressed.fill(false);
+    s.released.fill(false);
 }
 
 }  // namespace engine

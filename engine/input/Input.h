@@ -17,8 +17,15 @@
 // creating its Runtime, and so do tests that read input. A later attach takes
 // over from an earlier one; dropping the returned token detaches. When the
 // runtime reports an application pause, every touch and key is forgotten.
+//
+// Recording and replay hook in here, the one place where input enters the
+// engine: a frame observer sees each frame's lists right after they are built
+// (the touches and the key presses and releases the game reads this frame);
+// a frame source, while set, builds each frame's lists itself, and platform
+// and injected events are then dropped.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +47,19 @@ struct Touch {
 };
 
 enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, F12 };
+inline constexpr int kKeyCount = static_cast<int>(Key::F12) + 1;
+
+// A key pressed (down) or released (not down) in a frame.
+struct KeyChange {
+    Key key = Key::Escape;
+    bool down = false;
+};
+
+// The input of one frame as the game reads it.
+struct InputFrame {
+    std::vector<Touch> touches;
+    std::vector<KeyChange> keys;  // in key order; at most one change per key
+};
 
 class Input {
   public:
@@ -70,6 +90,13 @@ class Input {
 
     // Forgets every touch and key (scene reset, tests, application pause).
     static void Reset();
+
+    // Called at each frame's input stage once the lists are built; empty clears it.
+    static void SetFrameObserver(std::function<void(const InputFrame&)> observer);
+    // While set, each frame's lists come from the source (keys held from the
+    // pressed and released changes it gives) instead of queued events, which
+    // are dropped; empty goes back to queued events, starting from nothing held.
+    static void SetFrameSource(std::function<void(InputFrame&)> source);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "app/GameRunner.h"
 #include "base/ButtonNames.h"
 #include "core/ApplicationManager.h"
+#include "data/SaveFile.h"
+#include "data/SavedDatas.h"
+#include "engine/platform/FileIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -55,12 +59,20 @@ bool Tappable(engine::GameObject& object) {
     return IsWithin(engine::EventSystem::Raycast(rect->screenCenter()), &object);
 }
 
-engine::GameObject* FindIn(engine::GameObject& object, std::string_view name) {
-    if (object.name() == name && Tappable(object)) return &object;
-    if (!object.activeInHierarchy()) return nullptr;
-    for (engine::GameObject* child : object.children())
-        if (engine::GameObject* found = FindIn(*child, name)) return found;
-    return nullptr;
+// Where an object lies in a walk of the tree, parent before children, roots
+// in the runtime's order: the index of its root, then its sibling indices down.
+std::vector<std::size_t> TreePosition(const engine::GameObject& object,
+                                      const std::vector<engine::GameObject*>& roots) {
+    std::vector<std::size_t> position;
+    const engine::GameObject* node = &object;
+    for (; node->parent(); node = node->parent()) {
+        const auto& siblings = node->parent()->children();
+        position.push_back(
+            static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin()));
+    }
+    position.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), node) - roots.begin()));
+    std::reverse(position.begin(), position.end());
+    return position;
 }
 
 // The names of every tappable control, for a failure message.
@@ -80,13 +92,44 @@ std::string TappableNow() {
     return text;
 }
 
+// The coin balance of the record saved at `path`; 0, with a note, when there is none to read.
+std::uint64_t SavedBalance(const std::filesystem::path& path, std::string& note) {
+    std::string bytes;
+    if (engine::FileResult read = engine::ReadWholeFile(path, bytes); !read) {
+        note = "no saved record to report the balance from (" + read.error + ")";
+        return 0;
+    }
+    const SaveFile::DecodeResult decoded = SaveFile::Decode(bytes);
+    const SavedDatasReadResult parsed =
+        decoded ? SavedDatas::FromJson(decoded.text) : SavedDatasReadResult{};
+    if (!decoded || !parsed) {
+        note = "the saved record at " + path.string() + " is unusable (" +
+               (decoded ? parsed.error : decoded.error) + ")";
+        return 0;
+    }
+    return parsed.record.softCurrency;
+}
+
 }  // namespace
 
 engine::GameObject* AutoplayDriver::FindTappable(std::string_view name) {
     if (!engine::Runtime::HasCurrent()) return nullptr;
-    for (engine::GameObject* root : engine::Runtime::Current().roots())
-        if (engine::GameObject* found = FindIn(*root, name)) return found;
-    return nullptr;
+    // A tappable object has an enabled control on an active object, so the
+    // enabled controls hold every candidate; of several, the first in the
+    // tree wins, as a walk of the tree would find it.
+    engine::GameObject* found = nullptr;
+    std::vector<engine::GameObject*> roots;
+    for (engine::Selectable* control : engine::Selectable::Enabled()) {
+        engine::GameObject& object = control->gameObject();
+        if (&object == found || object.name() != name || !Tappable(object)) continue;
+        if (!found) {
+            found = &object;
+            continue;
+        }
+        if (roots.empty()) roots = engine::Runtime::Current().roots();
+        if (TreePosition(object, roots) < TreePosition(*found, roots)) found = &object;
+    }
+    return found;
 }
 
 AutoplayDriver::AutoplayDriver() : m_visit([this](const char* name) { return TryTap(name); }) {}
@@ -358,6 +401,8 @@ std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOp
             handle->m_driver = driver;
             handle->m_started = true;
         }
+        if (ApplicationManager::isInitialized())
+            handle->m_dataFolder = ApplicationManager::environment().dataFolder;
         const AutoplayDriver* driver = handle->m_driver.Get();
         if (!driver) {
             handle->m_error = "the driver was destroyed";
@@ -374,7 +419,16 @@ std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOp
 }
 
 int FinishAutoplay(const AutoplayHandle& handle, int runExitCode, std::ostream& out, std::ostream& err) {
-    out << AutoplaySummaryJson(handle.summary()) << "\n";
+    AutoplaySummary summary = handle.summary();
+    if (ApplicationManager::isInitialized()) {
+        summary.softCurrency = ApplicationManager::datas().softCurrency();
+    } else if (!handle.dataFolder().empty()) {
+        // The run is over: what the file holds is what the player has.
+        std::string note;
+        summary.softCurrency = SavedBalance(handle.dataFolder() / SavedDatas::FILENAME, note);
+        if (!note.empty()) err << "autoplay: " << note << "\n";
+    }
+    out << AutoplaySummaryJson(summary) << "\n";
     if (!handle.done()) {
         err << "autoplay: the run ended after " << handle.summary().matches
             << " matches, before the driver was done"

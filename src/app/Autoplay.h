@@ -29,7 +29,10 @@
 // After N matches it prints one JSON line
 //   {"matches": N, "won": W, "lost": L, "bonus": B, "softCurrency": C, "itemsBought": I,
 //    "tournaments": T, "missionsClaimed": M}
-// and is done. A tournament match's line ends with ", tournament"; its win
+// and is done. C is the saved balance: once the run has ended, the balance
+// the saved file holds (0 when it holds no readable record, with a note on
+// the error stream), so a run whose last save failed never claims coins the
+// file does not have; while the game still runs, the live balance. A tournament match's line ends with ", tournament"; its win
 // is collected with "TournamentCollectButton", or "TournamentNextButton" and
 // the prize's claim when the opponent's item is new. Popups that only ask to be closed ("RateCloseButton",
 // "AdCloseButton", "LeaveGameDeclineButton") are closed whenever they show.
@@ -42,6 +45,7 @@
 // created on the run's first frame, on an object kept across scene loads, and
 // the run ends when the driver is done. Main thread only.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -168,6 +172,8 @@ class AutoplayHandle {
     int exitCode() const { return m_exitCode; }
     const AutoplaySummary& summary() const { return m_summary; }
     const std::string& error() const { return m_error; }
+    // The run's data folder (empty until the application manager existed).
+    const std::filesystem::path& dataFolder() const { return m_dataFolder; }
 
   private:
     friend std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,
@@ -178,6 +184,7 @@ class AutoplayHandle {
     AutoplaySummary m_summary;
     std::string m_error;
     engine::Ref<AutoplayDriver> m_driver;
+    std::filesystem::path m_dataFolder;  // of the run, known once the application manager exists
 };
 
 std::shared_ptr<AutoplayHandle> AttachAutoplay(RunOptions& run, const AutoplayOptions& options,

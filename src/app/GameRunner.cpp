@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "base/AppEnvironment.h"
+#include "core/ApplicationManager.h"
+#include "data/SavedDatas.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/feedback/RumbleOutput.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
@@ -32,17 +36,23 @@ bool Interrupted(const RunOptions& options) {
     return options.interrupted && options.interrupted();
 }
 
+// One frame of `delta` seconds, or of the delta the hooks choose.
+void StepFrame(engine::Runtime& runtime, const RunOptions& options, double delta) {
+    runtime.Frame(options.hooks.frameDelta ? options.hooks.frameDelta(delta) : delta);
+    if (options.hooks.frameEnded) options.hooks.frameEnded();
+}
+
 void RunHeadless(engine::Runtime& runtime, const RunOptions& options) {
     if (options.frames > 0) {
         for (std::uint64_t i = 0; i < options.frames && !runtime.quitRequested() && !Interrupted(options);
              ++i)
-            runtime.Frame(runtime.headlessFrameTime());
+            StepFrame(runtime, options, runtime.headlessFrameTime());
         return;
     }
     const double end = options.seconds;
     while (!runtime.quitRequested() && !Interrupted(options) &&
            (end <= 0.0 || engine::Time::unscaledTimeAsDouble() + 1e-9 < end))
-        runtime.Frame(runtime.headlessFrameTime());
+        StepFrame(runtime, options, runtime.headlessFrameTime());
 }
 
 // Frames in the window: real time, paced to the target frame rate, until the
@@ -72,7 +82,7 @@ bool RunWindowed(engine::Runtime& runtime, engine::Window& window, engine::GlRen
         const double delta =
             capture ? runtime.headlessFrameTime() : std::chrono::duration<double>(start - last).count();
         last = start;
-        runtime.Frame(delta);
+        StepFrame(runtime, options, delta);
         ++framesRun;
         if (window.TakeScreenshotRequest()) {
             const auto path = engine::NextScreenshotPath(engine::Paths::PersistentDataPath());
@@ -139,9 +149,26 @@ int RunGame(const RunOptions& options) {
         renderer = std::move(gl);
     }
 
-    engine::Preferences prefs(engine::Paths::ConfigPath() / "prefs.json");
-    const AppEnvironment environment{ContentFolder(options), engine::Paths::PersistentDataPath(), &prefs,
-                                     options.remoteOverrides, options.cheats};
+    // One process per data folder: a second one would overwrite the first one's progress.
+    const std::filesystem::path dataFolder = engine::Paths::PersistentDataPath();
+    engine::FolderLock::Outcome locked = engine::FolderLock::Acquire(dataFolder / kDataFolderLockName);
+    if (!locked.lock.held()) {
+        std::cerr << "cornhole: cannot use the data folder: " << locked.error
+                  << (locked.heldElsewhere ? " (another cornhole is running on it; close it first)" : "")
+                  << "\n";
+        return kExitDataFolderInUse;
+    }
+    const std::filesystem::path prefsFile = engine::Paths::ConfigPath() / "prefs.json";
+    engine::RemoveStaleTemporaryFiles(dataFolder / SavedDatas::FILENAME);
+    engine::RemoveStaleTemporaryFiles(prefsFile);
+    std::string unsaved;
+    const engine::Subscription unsavedNotice =
+        ApplicationManager::onProgressUnsaved.Subscribe([&unsaved](std::string cause) { unsaved = cause; });
+
+    engine::Preferences prefs(prefsFile);
+    AppEnvironment environment{ContentFolder(options), dataFolder, &prefs, options.remoteOverrides,
+                               options.cheats};
+    environment.splash = true;  // the splash until the menu answers (timing only when headless)
     engine::Runtime runtime;
     renderer->Attach(runtime);
     const engine::Subscription input = engine::Input::AttachTo(runtime);
@@ -151,6 +178,7 @@ int RunGame(const RunOptions& options) {
         engine::AudioOutput::Open();
         rumble = engine::RumbleOutput::Install();
     }
+    if (options.hooks.started) options.hooks.started(runtime);
     Scenes::RegisterGameScenes(runtime, environment);
     runtime.RegisterScene(Scenes::kDemoSceneIndex, "DemoScene", Scenes::BuildDemoScene);
     runtime.LoadSceneNow(options.demo ? Scenes::kDemoSceneIndex : 0);
@@ -162,11 +190,17 @@ int RunGame(const RunOptions& options) {
         ok = RunWindowed(runtime, *window, *glRenderer, options);
     const auto frames = engine::Time::frameCount();
     const double simulated = engine::Time::unscaledTimeAsDouble();
+    if (options.hooks.stopping) options.hooks.stopping();
     runtime.Shutdown();
     engine::AudioOutput::Close();
     std::cout << "cornhole: quit after " << frames << " frames (" << simulated << " s), data in "
               << environment.dataFolder.string() << "\n";
-    return ok ? 0 : 1;
+    if (!ok) return 1;
+    if (!unsaved.empty()) {
+        std::cerr << "cornhole: this run's progress is NOT saved: " << unsaved << "\n";
+        return kExitUnsavedProgress;
+    }
+    return 0;
 }
 
 }  // namespace Vantor::App

@@ -11,7 +11,23 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Runtime;
+}
+
 namespace Vantor::App {
+
+// What a recording or a replay (app/RecordingSession.h, app/Replay.h) hooks
+// into a run; each is optional.
+struct FrameHooks {
+    // The runtime and its input exist; no scene is loaded yet.
+    std::function<void(engine::Runtime&)> started;
+    // Before each frame, after the window's events: the delta the run would
+    // step; returns the delta to step.
+    std::function<double(double)> frameDelta;
+    std::function<void()> frameEnded;  // after each frame
+    std::function<void()> stopping;    // after the last frame, before the runtime shuts down
+};
 
 struct RunOptions {
     bool headless = false;     // no window and no GL: the null renderer
@@ -29,6 +45,7 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> remoteOverrides;
     bool cheats = false;                // builds the debug cheat menu in the main scene
     std::function<bool()> interrupted;  // polled once per frame; true ends the run
+    FrameHooks hooks;
 };
 
 // "KEY=VALUE" split at the first '='; nullopt without '=' or with an empty key.
@@ -47,7 +64,18 @@ void ApplyFolderOverrides(const RunOptions& options);
 // The content folder: the flag, else $CORNHOLE_CONTENT_DIR, else the source tree's content/.
 std::filesystem::path ContentFolder(const RunOptions& options);
 
+// The lock file in the data folder that keeps a second run off it.
+inline constexpr const char* kDataFolderLockName = "cornhole.lock";
+// Exit codes of RunGame besides 0 (done) and 1 (no window, screenshot failed).
+inline constexpr int kExitUnsavedProgress = 4;  // the run ended with progress not in the saved file
+inline constexpr int kExitDataFolderInUse = 5;  // another process holds the data folder's lock
+
 // Plays until the frame or time limit, a quit request or an interruption.
+// Before anything reads the data folder it takes the folder's lock (another
+// process holding it: a message naming that process on standard error, and
+// kExitDataFolderInUse) and removes the temporary files that interrupted
+// writes left. A run that ends with progress the saved file does not hold
+// says so on standard error and returns kExitUnsavedProgress.
 // Returns the process exit code.
 int RunGame(const RunOptions& options);
 

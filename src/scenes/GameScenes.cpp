@@ -10,22 +10,36 @@
 #include "engine/camera/CameraPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Letterbox.h"
 #include "flow/GameManager.h"
+#include "match/BagTemplates.h"
 #include "match/ClassicLevel.h"
+#include "match/CornbagSpawner.h"
 #include "match/FXManager.h"
 #include "match/Level.h"
+#include "match/TouchManager.h"
 #include "match/TournamentLevel.h"
 #include "match_ui/SearchingCanvas.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/MainSceneUIManager.h"
 #include "screens/ItemUnlockPopup.h"
 #include "screens/KVRewardedAdScreen.h"
+#include "screens/MainPanel.h"
 #include "screens/MainSceneManager.h"
 #include "screens/RateBox.h"
 #include "screens/SkinBtn.h"
 #include "services/KVLoadingScreen.h"
 #include "ui/FlagPictures.h"
+#include "ui/InputManager.h"
+#include "ui/LoadingScreen.h"
+#include "ui/PushButton.h"
+#include "ui/SlideArea.h"
+#include "util/CameraResizers.h"
 
 namespace Vantor::Scenes {
 namespace {
@@ -39,10 +53,81 @@ void BuildInitScene(const AppEnvironment& environment) {
     // The rating prompt keeps its memory in this run's preferences store,
     // bound for as long as the application manager lives.
     if (environment.prefs) application->AddComponent<RateBoxHost>(*environment.prefs);
+    // The splash covers the start from the first drawn frame until the menu
+    // answers (SplashUntilMenuAnswers in the main scene). A reloaded init
+    // scene finds the loading screen there already and shows nothing again.
+    if (environment.splash && UI::LoadingScreen::CreateAuthored()) UI::LoadingScreen::ShowSplashScreen();
 }
 
+// Draw order of the slide surface's canvas: below every screen and the
+// opponent search, so whatever a screen shows keeps its taps.
+constexpr int kSlideCanvasSortOrder = -20;
+// Where the debug bag spawner stands: beside the thrower, clear of every throw.
+constexpr glm::vec3 kSpawnerPosition{1.2f, 1.0f, 0.5f};
+
+// The scene's input pieces: the slide surface on its own canvas under every
+// screen, the input manager reading it, the touch manager. The player's bag
+// reads the touch list itself, so none of them takes a touch from the throw.
+void BuildInputPieces() {
+    auto* canvas = engine::GameObject::Create("SlideCanvas");
+    canvas->AddComponent<engine::Canvas>()->SetSortOrder(kSlideCanvasSortOrder);
+    engine::RectTransform::Of(*canvas);
+    InputControllers::SlideArea* slide = InputControllers::SlideArea::CreateAuthored(canvas);
+    engine::GameObject::Create("InputManager")->AddComponent<InputControllers::InputManager>()->slideArea =
+        slide;
+    engine::GameObject::Create("TouchManager")->AddComponent<TouchManager>();
+}
+
+// The debug bag spawner of a run with --cheats: the opponent's plain bag,
+// which reads no input and scores nothing until thrown.
+void BuildCornbagSpawner() {
+    auto* spawner = engine::GameObject::Create("CornbagSpawner");
+    spawner->transform().SetPosition(kSpawnerPosition);
+    spawner->AddComponent<CornbagSpawner>()->cornbag = [](engine::GameObject* parent) -> Cornbag* {
+        return BagTemplates::InstantiateOpponentCornbag<Cornbag>(parent);
+    };
+}
+
+// Takes the start-up splash down once the menu answers: the main panel open,
+// its click blocker off and its shop button usable. The loading screen keeps
+// it up for its minimum time. A menu that does not answer within
+// kMenuWaitLimit seconds (real time) gets the splash down anyway, logged, so
+// the splash never hides a stuck start for good.
+class SplashUntilMenuAnswers : public engine::Component {
+  public:
+    static constexpr double kMenuWaitLimit = 10.0;
+
+    void Start() override { m_since = engine::Time::unscaledTimeAsDouble(); }
+    void Update() override {
+        if (m_done) return;
+        const bool answers = MenuAnswers();
+        if (!answers && engine::Time::unscaledTimeAsDouble() - m_since < kMenuWaitLimit) return;
+        if (!answers) engine::Log::Warning("Splash - the menu does not answer; the splash goes down anyway");
+        m_done = true;
+        UI::LoadingScreen::HideSplashScreen();
+    }
+
+  private:
+    static bool MenuAnswers() {
+        using Scene::MainScene::MainSceneManager;
+        auto* manager = dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager());
+        if (!manager || !manager->isMenuReady() || !manager->UI()) return false;
+        const auto* panel = manager->UI()->GetPanel<Scene::MainScene::UI::MainPanel>();
+        if (!panel || !panel->gameObject().activeInHierarchy() || !panel->CanClick()) return false;
+        const UI::PushButton* shop = panel->m_shopBtn.Get();
+        return shop && shop->gameObject().activeInHierarchy() && shop->IsInteractable();
+    }
+
+    double m_since = 0.0;
+    bool m_done = false;
+};
+
 // The camera every level's virtual cameras drive: at the thrower's place
-// until a level takes it over.
+// until a level takes it over. The match is framed for the reference ratio
+// (the UI's canvas, the swipe measure, the score labels over the bags all
+// assume the 3D view has it), so its fitter crops any other window shape to
+// that ratio, centred: a pillar box in wide and landscape windows, a letter
+// box in taller ones, never a stretched or widened board.
 void BuildMainCamera() {
     auto* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
@@ -51,6 +136,12 @@ void BuildMainCamera() {
     camera->transform().SetRotation(engine::LookRotation(view.lookAt - view.eye));
     camera->AddComponent<engine::Camera>()->fieldOfView = view.fieldOfView;
     camera->AddComponent<engine::CameraBrain>();
+    auto* fitter = camera->AddComponent<Camera3DResizer>();
+    fitter->targetAspectRatio = {static_cast<float>(engine::kReferenceWidth),
+                                 static_cast<float>(engine::kReferenceHeight)};
+    fitter->largestResizeMode = Camera3DResizer::ResizeMode::Crop;
+    fitter->narrowResizeMode = Camera3DResizer::ResizeMode::Crop;
+    fitter->OnScreenSizeChanged();  // its first fit ran when added, before its design was set
 }
 
 // The links between the scene's lower layers and the higher ones, alive as
@@ -112,6 +203,11 @@ void BuildMainScene() {
     };
     manager->m_UIManager = Scene::MainScene::UI::BuildMainSceneUI();
     managerObject->SetActive(true);
+    BuildInputPieces();
+    if (ApplicationManager::environment().cheats) BuildCornbagSpawner();
+    if (const UI::LoadingScreen* loading = UI::LoadingScreen::singleton();
+        loading && loading->splashScreenActivated())
+        engine::GameObject::Create("StartupSplash")->AddComponent<SplashUntilMenuAnswers>();
 
     // Rewarded videos show as the full-screen ad placeholder.
     Kelvo::KVRewardedAdScreen::Install();

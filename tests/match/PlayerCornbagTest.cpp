@@ -192,7 +192,17 @@ INSTANTIATE_TEST_SUITE_P(Lane, SwipeLength,
 
 // ---- the touch manager ----
 
-using TouchManagerScene = bagtest::BagLane;
+// The main scene brings its own touch manager; these tests make theirs on the lane.
+class TouchManagerScene : public bagtest::BagLane {
+  protected:
+    void SetUp() override {
+        BagLane::SetUp();
+        if (Vantor::TouchManager* scene = Vantor::TouchManager::Instance())
+            engine::Runtime::Current().Destroy(&scene->gameObject());
+        Frames(1);
+        ASSERT_EQ(Vantor::TouchManager::Instance(), nullptr);
+    }
+};
 
 TEST_F(TouchManagerScene, IsASingleInstanceClearedWhenDestroyed) {
     auto* first = engine::GameObject::Create("TouchManager")->AddComponent<Vantor::TouchManager>();

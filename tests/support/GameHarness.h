@@ -69,6 +69,9 @@ class GameHarness {
     // Whether the main scene gets the debug cheat menu, as the --cheats flag
     // gives it (off by default, like a run without the flag); before Boot.
     void SetCheats(bool on) { m_environment.cheats = on; }
+    // Whether the start-up splash covers the menu until it answers, as in the
+    // program (off by default, so scenarios tap the menu at once); before Boot.
+    void SetSplash(bool on) { m_environment.splash = on; }
 
     // Builds the first scene (the init scene unless told) and runs `frames`
     // frames: five are enough for the main scene to be up.
