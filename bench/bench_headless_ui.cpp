@@ -7,6 +7,7 @@
 // the ratios (b) / (a) and (c) / (a) are printed.
 #include <benchmark/benchmark.h>
 
+#include "HeadlessPlay.h"
 #include "RatioReporter.h"
 #include "app/Autoplay.h"
 #include "app/AutoplaySession.h"
@@ -19,10 +20,7 @@ namespace {
 
 void MenuFrameHeadless(benchmark::State& state) {
     Vantor::App::HeadlessGameSession session(1, Vantor::App::ContentFolder(Vantor::App::RunOptions{}));
-    if (!session.Boot()) {
-        state.SkipWithError("the game did not reach its main scene");
-        return;
-    }
+    if (!benchsupport::BootOrSkip(session, state)) return;
     for (auto _ : state) session.Frames(1);
 }
 BENCHMARK(MenuFrameHeadless)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
@@ -31,28 +29,14 @@ void MenuFrameGathered(benchmark::State& state) {
     Vantor::App::HeadlessGameSession session(1, Vantor::App::ContentFolder(Vantor::App::RunOptions{}));
     engine::NullRenderer gathering(engine::NullRenderer::Gathering::Scene);
     gathering.Attach(engine::Runtime::Current());
-    if (!session.Boot()) {
-        state.SkipWithError("the game did not reach its main scene");
-        return;
-    }
+    if (!benchsupport::BootOrSkip(session, state)) return;
     for (auto _ : state) session.Frames(1);
     gathering.Detach();
 }
 BENCHMARK(MenuFrameGathered)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void PlayFrameHeadless(benchmark::State& state) {
-    Vantor::App::HeadlessGameSession session(1, Vantor::App::ContentFolder(Vantor::App::RunOptions{}));
-    if (!session.Boot()) {
-        state.SkipWithError("the game did not reach its main scene");
-        return;
-    }
-    engine::GameObject* object = engine::GameObject::Create("Autoplay");
-    object->SetActive(false);
-    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
-    driver->options.matches = 1 << 20;  // never done within one measurement
-    object->SetActive(true);
-    for (auto _ : state) session.Frames(1);
-    if (driver->failed()) state.SkipWithError(driver->error().c_str());
+    benchsupport::MeasurePlayFrames(state);
 }
 BENCHMARK(PlayFrameHeadless)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

@@ -6,6 +6,7 @@
 // canvas layout and hit tests all run. At the end the ratio (c) / (b) is printed.
 #include <benchmark/benchmark.h>
 
+#include "HeadlessPlay.h"
 #include "RatioReporter.h"
 #include "app/Autoplay.h"
 #include "app/AutoplaySession.h"
@@ -26,27 +27,13 @@ BENCHMARK(EmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void MenuFrame(benchmark::State& state) {
     Vantor::App::HeadlessGameSession session(1, Vantor::App::ContentFolder(Vantor::App::RunOptions{}));
-    if (!session.Boot()) {
-        state.SkipWithError("the game did not reach its main scene");
-        return;
-    }
+    if (!benchsupport::BootOrSkip(session, state)) return;
     for (auto _ : state) session.Frames(1);
 }
 BENCHMARK(MenuFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void PlayFrame(benchmark::State& state) {
-    Vantor::App::HeadlessGameSession session(1, Vantor::App::ContentFolder(Vantor::App::RunOptions{}));
-    if (!session.Boot()) {
-        state.SkipWithError("the game did not reach its main scene");
-        return;
-    }
-    engine::GameObject* object = engine::GameObject::Create("Autoplay");
-    object->SetActive(false);
-    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
-    driver->options.matches = 1 << 20;  // never done within one measurement
-    object->SetActive(true);
-    for (auto _ : state) session.Frames(1);
-    if (driver->failed()) state.SkipWithError(driver->error().c_str());
+    benchsupport::MeasurePlayFrames(state);
 }
 // Several whole matches (about 2,300 frames each) per measurement.
 BENCHMARK(PlayFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(5.0);

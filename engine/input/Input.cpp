@@ -418,14 +418,21 @@ void Input::InjectKey(Key key, bool down) {
     Queue({down ? RawKind::KeyDown : RawKind::KeyUp, 0, glm::vec2(0.0f), key});
 }
 
-void Input::Reset() {
-    State& s = S();
+namespace {
+// Forgets every queued event, finger and key state.
+void ClearFingersAndKeys(State& s) {
     s.queue.clear();
     s.tracked.clear();
     s.touches.clear();
     s.held.fill(false);
     s.pressed.fill(false);
     s.released.fill(false);
+}
+}  // namespace
+
+void Input::Reset() {
+    State& s = S();
+    ClearFingersAndKeys(s);
     s.mouseButtonDown = false;
     s.resetPending = false;
 }
@@ -437,12 +444,7 @@ void Input::SetFrameObserver(std::function<void(const InputFrame&)> observer) {
 void Input::SetFrameSource(std::function<void(InputFrame&)> source) {
     State& s = S();
     s.source = std::move(source);
-    s.queue.clear();
-    s.tracked.clear();
-    s.touches.clear();
-    s.held.fill(false);
-    s.pressed.fill(false);
-    s.released.fill(false);
+    ClearFingersAndKeys(s);
 }
 
 }  // namespace engine

@@ -1,21 +1,15 @@
 #include "services/KVAnalytics.h"
 
-#include <limits>
-
 #include "engine/platform/WallClock.h"
 #include "services/KVConsent.h"
+#include "services/RecentEvents.h"
 #include "services/ServiceJournal.h"
 
 namespace Kelvo {
 namespace {
 
-struct Memory {
-    std::deque<AnalyticsEvent> recent;
-    std::uint64_t count = 0;
-};
-
-Memory& Events() {
-    static Memory record;
+RecentEvents<AnalyticsEvent, KVAnalytics::kRecentEvents>& Events() {
+    static RecentEvents<AnalyticsEvent, KVAnalytics::kRecentEvents> record;
     return record;
 }
 
@@ -33,10 +27,7 @@ void Keep(AnalyticsEvent event) {
     line["value"] = event.value;
     // The file is written only with the player's consent; the record is kept regardless.
     if (KVConsent::AllowsTracking()) Journal().Append(event.utcSeconds, line);
-    Memory& record = Events();
-    record.recent.push_back(std::move(event));
-    if (record.recent.size() > KVAnalytics::kRecentEvents) record.recent.pop_front();
-    if (record.count < std::numeric_limits<std::uint64_t>::max()) ++record.count;
+    Events().Add(std::move(event));
 }
 
 }  // namespace
@@ -84,13 +75,13 @@ const char* KVAnalytics::StatusName(ProgressionStatus status) {
 }
 
 const std::deque<AnalyticsEvent>& KVAnalytics::Recorded() {
-    return Events().recent;
+    return Events().recent();
 }
 std::uint64_t KVAnalytics::RecordedCount() {
-    return Events().count;
+    return Events().count();
 }
 void KVAnalytics::ClearRecorded() {
-    Events() = Memory{};
+    Events().Clear();
 }
 
 }  // namespace Kelvo

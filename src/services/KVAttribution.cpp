@@ -1,23 +1,17 @@
 #include "services/KVAttribution.h"
 
-#include <limits>
-
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "services/KVConsent.h"
+#include "services/RecentEvents.h"
 #include "services/ServiceJournal.h"
 #include "services/ServicesSettings.h"
 
 namespace Kelvo {
 namespace {
 
-struct Memory {
-    std::deque<AttributionEvent> recent;
-    std::uint64_t count = 0;
-};
-
-Memory& Events() {
-    static Memory record;
+RecentEvents<AttributionEvent, KVAttribution::kRecentEvents>& Events() {
+    static RecentEvents<AttributionEvent, KVAttribution::kRecentEvents> record;
     return record;
 }
 
@@ -39,20 +33,17 @@ void KVAttribution::trackEvent(const std::string& token) {
     line["token"] = token;
     // The file is written only with the player's consent; the record is kept regardless.
     if (KVConsent::AllowsTracking()) Journal().Append(now, line);
-    Memory& record = Events();
-    record.recent.push_back({now, token});
-    if (record.recent.size() > kRecentEvents) record.recent.pop_front();
-    if (record.count < std::numeric_limits<std::uint64_t>::max()) ++record.count;
+    Events().Add({now, token});
 }
 
 const std::deque<AttributionEvent>& KVAttribution::Recorded() {
-    return Events().recent;
+    return Events().recent();
 }
 std::uint64_t KVAttribution::RecordedCount() {
-    return Events().count;
+    return Events().count();
 }
 void KVAttribution::ClearRecorded() {
-    Events() = Memory{};
+    Events().Clear();
 }
 
 }  // namespace Kelvo

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "services/KVConsent.h"
+#include "services/RecentEvents.h"
 #include "services/ServiceJournal.h"
 
 namespace Kelvo {
@@ -15,7 +16,7 @@ struct State {
     bool initialized = false;
     std::int32_t activations = 0;
     std::function<void(bool)> onVisibilityChange;
-    std::deque<SocialEvent> recorded;
+    RecentEvents<SocialEvent, KVSocial::kRecentEvents> recorded;
 };
 
 State& Get() {
@@ -43,9 +44,7 @@ void Record(SocialEvent event) {
     }
     // The file is written only with the player's consent; the record is kept regardless.
     if (KVConsent::AllowsTracking()) Journal().Append(event.utcSeconds, line);
-    std::deque<SocialEvent>& recorded = Get().recorded;
-    recorded.push_back(std::move(event));
-    if (recorded.size() > KVSocial::kRecentEvents) recorded.pop_front();
+    Get().recorded.Add(std::move(event));
 }
 
 }  // namespace
@@ -100,7 +99,7 @@ std::int32_t KVSocial::ActivationCount() {
 }
 
 const std::deque<SocialEvent>& KVSocial::Recorded() {
-    return Get().recorded;
+    return Get().recorded.recent();
 }
 
 void KVSocial::ReportVisibility(bool shown) {
