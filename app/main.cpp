@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
     auto* replayShot = replay->add_option("--screenshot", replayOptions.screenshot,
                                           "Draw offscreen and write the last frame played to this PNG file");
     replay->add_option("--frames", replayOptions.frames, "Stop after this frame")->check(CLI::PositiveNumber);
-    replay->add_flag("--window", replayOptions.window, "Play in the window at real speed")->excludes(replayShot);
-    replay->add_flag("--force", replayOptions.force, "Play a recording made with other content or remote values");
+    replay->add_flag("--window", replayOptions.window, "Play in the window at real speed")
+        ->excludes(replayShot);
+    replay->add_flag("--force", replayOptions.force,
+                     "Play a recording made with other content or remote values");
     replay->fallthrough();  // --content-dir and --remote may follow
 
     auto* save = cli.add_subcommand("save", "Read or reset the saved game file");
@@ -162,11 +164,12 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
     // An empty folder would quietly mean the default one: the player's own files.
-    for (const auto& [flag, folder] : {std::pair{"--data-dir", &options.dataDir},
-                                       std::pair{"--config-dir", &options.configDir},
-                                       std::pair{"--content-dir", &options.contentDir}}) {
+    for (const auto& [flag, folder] :
+         {std::pair{"--data-dir", &options.dataDir}, std::pair{"--config-dir", &options.configDir},
+          std::pair{"--content-dir", &options.contentDir}}) {
         if (*folder && (*folder)->empty()) {
-            std::cerr << "cornhole: " << flag << " needs a folder, not an empty path" << "\n";
+            std::cerr << "cornhole: " << flag << " needs a folder, not an empty path"
+                      << "\n";
             return 2;
         }
     }

@@ -22,11 +22,13 @@ std::string Rewrite(const Recording& r) {
     auto before = [&](std::uint64_t frame) {
         for (;;) {
             const bool matchDue = match < r.matches.size() && r.matches[match].frame < frame;
-            const bool checkpointDue = checkpoint < r.checkpoints.size() && r.checkpoints[checkpoint].first < frame;
+            const bool checkpointDue =
+                checkpoint < r.checkpoints.size() && r.checkpoints[checkpoint].first < frame;
             if (matchDue && (!checkpointDue || r.matches[match].frame <= r.checkpoints[checkpoint].first)) {
                 text += MatchLine(r.matches[match++]) + "\n";
             } else if (checkpointDue) {
-                text += CheckpointLine(r.checkpoints[checkpoint].first, r.checkpoints[checkpoint].second) + "\n";
+                text +=
+                    CheckpointLine(r.checkpoints[checkpoint].first, r.checkpoints[checkpoint].second) + "\n";
                 ++checkpoint;
             } else {
                 break;

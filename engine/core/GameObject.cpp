@@ -83,7 +83,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (parent)
         parent->m_children.push_back(this);
     else
-        m_scene = oldScene;  // a new root stays in the scene it was in
+        m_scene = oldScene;      // a new root stays in the scene it was in
     m_transform.WorldChanged();  // its world values now come from the new parent
     if (keepWorldPose) {
         m_transform.SetPosition(worldPosition);

@@ -26,7 +26,6 @@
 namespace engine {
 namespace {
 
-
 enum class RawKind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
 
 struct RawEvent {

@@ -94,7 +94,8 @@ void Preferences::Load() {
         } else {
             m_writeRefusal = m_file.string() + " is " + what + " and cannot be kept aside (" + kept.error +
                              "), so it is left as it is";
-            Log::Warning("Preferences: " + m_writeRefusal + "; starting empty, and the settings are not saved");
+            Log::Warning("Preferences: " + m_writeRefusal +
+                         "; starting empty, and the settings are not saved");
         }
         return;
     }

@@ -10,11 +10,11 @@
 #include "core/ApplicationManager.h"
 #include "data/SaveFile.h"
 #include "data/SavedDatas.h"
-#include "engine/platform/FileIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileIO.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -100,8 +100,7 @@ std::uint64_t SavedBalance(const std::filesystem::path& path, std::string& note)
         return 0;
     }
     const SaveFile::DecodeResult decoded = SaveFile::Decode(bytes);
-    const SavedDatasReadResult parsed =
-        decoded ? SavedDatas::FromJson(decoded.text) : SavedDatasReadResult{};
+    const SavedDatasReadResult parsed = decoded ? SavedDatas::FromJson(decoded.text) : SavedDatasReadResult{};
     if (!decoded || !parsed) {
         note = "the saved record at " + path.string() + " is unusable (" +
                (decoded ? parsed.error : decoded.error) + ")";

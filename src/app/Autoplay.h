@@ -32,9 +32,9 @@
 // and is done. C is the saved balance: once the run has ended, the balance
 // the saved file holds (0 when it holds no readable record, with a note on
 // the error stream), so a run whose last save failed never claims coins the
-// file does not have; while the game still runs, the live balance. A tournament match's line ends with ", tournament"; its win
-// is collected with "TournamentCollectButton", or "TournamentNextButton" and
-// the prize's claim when the opponent's item is new. Popups that only ask to be closed ("RateCloseButton",
+// file does not have; while the game still runs, the live balance. A tournament match's line ends with ",
+// tournament"; its win is collected with "TournamentCollectButton", or "TournamentNextButton" and the prize's
+// claim when the opponent's item is new. Popups that only ask to be closed ("RateCloseButton",
 // "AdCloseButton", "LeaveGameDeclineButton") are closed whenever they show.
 //
 // Waiting for a button longer than the button limit (simulated seconds, 120

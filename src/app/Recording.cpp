@@ -17,9 +17,8 @@ constexpr std::uint64_t kMaxFrame = std::uint64_t{1} << 52;  // exact in a JSON 
 constexpr std::int32_t kMaxScreenSide = 1 << 16;
 
 constexpr std::array<const char*, 5> kPhaseNames = {"b", "m", "s", "e", "c"};
-constexpr std::array<const char*, engine::kKeyCount> kKeyNames = {"Escape", "Space", "Left", "Right",
-                                                                  "Up",     "Down",  "A",    "D",
-                                                                  "W",      "S",     "F12"};
+constexpr std::array<const char*, engine::kKeyCount> kKeyNames = {
+    "Escape", "Space", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "F12"};
 
 std::string Dump(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -105,7 +104,9 @@ bool ParseHeader(const Json& json, RecordingHeader& header, std::string& error) 
         if (!field) Fail(error, 1, std::string("the header has no \"") + name + "\"");
         return field;
     };
-    auto bad = [&](const char* name) { return Fail(error, 1, std::string("the header's \"") + name + "\" is unusable"); };
+    auto bad = [&](const char* name) {
+        return Fail(error, 1, std::string("the header's \"") + name + "\" is unusable");
+    };
 
     const Json* build = require("build");
     if (!build) return false;
@@ -202,7 +203,8 @@ bool ParseTouches(const Json& list, RecordedFrame& frame, std::size_t line, std:
     if (!list.is_array() || list.empty() || list.size() > kMaxTouchesPerFrame)
         return Fail(error, line, "the touch list is unusable");
     for (const Json& item : list) {
-        if (!item.is_array() || item.size() != 4) return Fail(error, line, "a touch is not [finger, phase, x, y]");
+        if (!item.is_array() || item.size() != 4)
+            return Fail(error, line, "a touch is not [finger, phase, x, y]");
         RecordedTouch touch;
         const auto finger = ParseInteger(item[0]);
         if (!finger) return Fail(error, line, "a touch's finger is not a whole number");
@@ -220,7 +222,8 @@ bool ParseTouches(const Json& list, RecordedFrame& frame, std::size_t line, std:
         touch.x = *x;
         touch.y = *y;
         for (const RecordedTouch& other : frame.touches)
-            if (other.fingerId == touch.fingerId) return Fail(error, line, "a finger appears twice in one frame");
+            if (other.fingerId == touch.fingerId)
+                return Fail(error, line, "a finger appears twice in one frame");
         frame.touches.push_back(touch);
     }
     return true;
@@ -258,7 +261,8 @@ bool ParseFrameLine(const Json& json, RecordedFrame& frame, std::size_t line, st
     if (const Json* keys = Field(json, "k"); keys && !ParseKeys(*keys, frame, line, error)) return false;
     if (const Json* delta = Field(json, "dt")) {
         const auto seconds = ParseFinite(*delta);
-        if (!seconds || *seconds < 0.0 || *seconds > 10.0) return Fail(error, line, "the frame's delta is unusable");
+        if (!seconds || *seconds < 0.0 || *seconds > 10.0)
+            return Fail(error, line, "the frame's delta is unusable");
         frame.delta = *seconds;
     }
     if (const Json* paused = Field(json, "p")) {
@@ -343,8 +347,9 @@ ParsedRecording ParseRecording(std::string_view text) {
             continue;
         }
         if (json.contains("end")) {
-            const auto frames = json["end"].is_number_unsigned() ? std::optional(json["end"].get<std::uint64_t>())
-                                                                 : std::nullopt;
+            const auto frames = json["end"].is_number_unsigned()
+                                    ? std::optional(json["end"].get<std::uint64_t>())
+                                    : std::nullopt;
             const Json* physics = Field(json, "physics");
             const Json* state = Field(json, "state");
             const auto physicsHash = physics ? ParseHash(*physics) : std::nullopt;
@@ -364,7 +369,8 @@ ParsedRecording ParseRecording(std::string_view text) {
         if (json.contains("match")) {
             RecordedMatch match;
             if (!ParseMatchLine(json, match, lineNumber, error)) return parsed;
-            if (match.index != static_cast<std::int32_t>(recording.matches.size()) + 1 || match.frame < lastFrame) {
+            if (match.index != static_cast<std::int32_t>(recording.matches.size()) + 1 ||
+                match.frame < lastFrame) {
                 Fail(error, lineNumber, "a match line out of order");
                 return parsed;
             }
@@ -407,7 +413,8 @@ ParsedRecording ParseRecording(std::string_view text) {
         return parsed;
     }
     if (!ended) {
-        error = "the recording stops after line " + std::to_string(lineNumber) + " without its end line (truncated)";
+        error = "the recording stops after line " + std::to_string(lineNumber) +
+                " without its end line (truncated)";
         return parsed;
     }
     parsed.recording = std::move(recording);
@@ -448,7 +455,8 @@ std::string FrameLine(const RecordedFrame& frame) {
     if (!frame.touches.empty()) {
         Json list = Json::array();
         for (const RecordedTouch& touch : frame.touches)
-            list.push_back({touch.fingerId, kPhaseNames[static_cast<std::size_t>(touch.phase)], touch.x, touch.y});
+            list.push_back(
+                {touch.fingerId, kPhaseNames[static_cast<std::size_t>(touch.phase)], touch.x, touch.y});
         json["t"] = std::move(list);
     }
     if (!frame.keys.empty()) {
@@ -505,7 +513,8 @@ std::string EncodeBase64(std::string_view bytes) {
     text.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         std::uint32_t chunk = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) chunk |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 1 < bytes.size())
+            chunk |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
         if (i + 2 < bytes.size()) chunk |= static_cast<unsigned char>(bytes[i + 2]);
         text += kBase64[(chunk >> 18) & 63];
         text += kBase64[(chunk >> 12) & 63];

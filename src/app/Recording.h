@@ -33,7 +33,8 @@
 //      the frame count and the hashes after the last frame.
 // Lines come in frame order: a frame's line, then its match lines, then its
 // checkpoint; so a frame line's number is above every earlier line's, and
-// the others never go below. A file without its end line is truncated. Hashes are 64-bit, written as 16 lower-case hex digits.
+// the others never go below. A file without its end line is truncated. Hashes are 64-bit, written as 16
+// lower-case hex digits.
 //
 // ParseRecording checks every line and field and answers a clear error for a
 // truncated, corrupted or newer-version file; it never throws. Main thread
@@ -98,9 +99,9 @@ struct RecordingHeader {
     bool cheats = false;
     std::uint64_t contentFingerprint = 0;
     std::uint64_t configFingerprint = 0;
-    std::map<std::string, double> remote;                      // values in force
+    std::map<std::string, double> remote;                        // values in force
     std::vector<std::pair<std::string, std::string>> overrides;  // command line KEY, VALUE
-    std::map<std::string, std::string> startFiles;             // "data/NAME" or "config/NAME" → bytes
+    std::map<std::string, std::string> startFiles;               // "data/NAME" or "config/NAME" → bytes
 };
 
 struct RecordingEnd {
@@ -111,7 +112,7 @@ struct RecordingEnd {
 
 struct Recording {
     RecordingHeader header;
-    std::vector<RecordedFrame> frames;                             // frame order
+    std::vector<RecordedFrame> frames;                                 // frame order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> checkpoints;  // frame, state hash
     std::vector<RecordedMatch> matches;
     RecordingEnd end;

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
-#include "engine/platform/FileIO.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FileIO.h"
 #include "services/KVRemoteConfig.h"
 #include "services/ServicesSettings.h"
 
@@ -48,7 +48,8 @@ std::uint64_t ContentFingerprint(const std::filesystem::path& contentDir) {
     for (auto it = std::filesystem::recursive_directory_iterator(contentDir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        files.emplace_back(std::filesystem::relative(it->path(), contentDir, ec).generic_string(), it->path());
+        files.emplace_back(std::filesystem::relative(it->path(), contentDir, ec).generic_string(),
+                           it->path());
     }
     std::sort(files.begin(), files.end());
     Fnv hash;

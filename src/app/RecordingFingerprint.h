@@ -31,9 +31,9 @@ std::uint64_t ContentFingerprint(const std::filesystem::path& contentDir);
 // content's defaults, the data folder's remote_config.json, the command-line
 // overrides. Loads them into the remote configuration and resets it after, so
 // call it before a run starts, never during one.
-std::map<std::string, double> RemoteValuesInForce(const std::filesystem::path& contentDir,
-                                                  const std::filesystem::path& dataFolder,
-                                                  const std::vector<std::pair<std::string, std::string>>& overrides);
+std::map<std::string, double> RemoteValuesInForce(
+    const std::filesystem::path& contentDir, const std::filesystem::path& dataFolder,
+    const std::vector<std::pair<std::string, std::string>>& overrides);
 std::uint64_t ConfigFingerprint(const std::map<std::string, double>& values);
 
 std::uint64_t PhysicsStateHash();

@@ -26,7 +26,8 @@ std::pair<std::int32_t, std::int32_t> ScreenNow() {
 
 }  // namespace
 
-void MatchLog::Start(std::function<std::uint64_t()> frame, std::function<void(const RecordedMatch&)> onMatch) {
+void MatchLog::Start(std::function<std::uint64_t()> frame,
+                     std::function<void(const RecordedMatch&)> onMatch) {
     m_frame = std::move(frame);
     m_onMatch = std::move(onMatch);
     m_matches.clear();
@@ -105,7 +106,8 @@ void RecordingSession::Started() {
     m_screen = ScreenNow();
     m_header.screenWidth = m_screen.first;
     m_header.screenHeight = m_screen.second;
-    m_matches.Start([this] { return m_frame; }, [this](const RecordedMatch& match) { m_newMatches.push_back(match); });
+    m_matches.Start([this] { return m_frame; },
+                    [this](const RecordedMatch& match) { m_newMatches.push_back(match); });
     engine::Input::SetFrameObserver([this](const engine::InputFrame& input) { ObserveInput(input); });
 }
 

@@ -48,7 +48,8 @@ class ScratchFolder {
 // Feeds the recording to a run and checks it frame by frame.
 class Player {
   public:
-    Player(const Recording& recording, std::uint64_t lastFrame) : m_recording(recording), m_lastFrame(lastFrame) {
+    Player(const Recording& recording, std::uint64_t lastFrame)
+        : m_recording(recording), m_lastFrame(lastFrame) {
         for (const auto& [frame, hash] : recording.checkpoints) m_checkpoints[frame] = hash;
     }
 
@@ -119,7 +120,8 @@ class Player {
         const auto recorded = m_checkpoints.find(m_frame);
         if (recorded == m_checkpoints.end()) return;
         const std::uint64_t hash = StateHash();
-        if (!m_divergence && hash != recorded->second) m_divergence = std::tuple{m_frame, hash, recorded->second};
+        if (!m_divergence && hash != recorded->second)
+            m_divergence = std::tuple{m_frame, hash, recorded->second};
     }
 
     void Stopping() {
@@ -231,7 +233,8 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     ApplyFolderOverrides(run);
     const std::filesystem::path content = ContentFolder(run);
     const std::uint64_t contentNow = ContentFingerprint(content);
-    const std::map<std::string, double> remoteNow = RemoteValuesInForce(content, dataDir, run.remoteOverrides);
+    const std::map<std::string, double> remoteNow =
+        RemoteValuesInForce(content, dataDir, run.remoteOverrides);
     const std::uint64_t configNow = ConfigFingerprint(remoteNow);
     const bool contentDiffers = contentNow != header.contentFingerprint;
     const bool configDiffers = configNow != header.configFingerprint;
@@ -278,11 +281,12 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     for (const RecordedMatch& match : recording.matches) {
         if (match.frame > lastFrame) break;
         ++shownMatches;
-        const RecordedMatch* again =
-            static_cast<std::size_t>(match.index) <= replayed.size() ? &replayed[static_cast<std::size_t>(match.index) - 1]
-                                                                    : nullptr;
-        out << "replay: match " << match.index << ": " << (again ? MatchText(*again) : std::string("not finished"))
-            << " (recorded: " << MatchText(match) << ")\n";
+        const RecordedMatch* again = static_cast<std::size_t>(match.index) <= replayed.size()
+                                         ? &replayed[static_cast<std::size_t>(match.index) - 1]
+                                         : nullptr;
+        out << "replay: match " << match.index << ": "
+            << (again ? MatchText(*again) : std::string("not finished")) << " (recorded: " << MatchText(match)
+            << ")\n";
         if ((!again || !(*again == match)) && (!diverged || match.frame < *diverged)) {
             diverged = again ? std::min(again->frame, match.frame) : match.frame;
             why = "match " + std::to_string(match.index) + " came out otherwise";
@@ -290,7 +294,8 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     }
     for (std::size_t i = shownMatches; i < replayed.size(); ++i) {
         if (replayed[i].frame > lastFrame) break;
-        out << "replay: match " << replayed[i].index << ": " << MatchText(replayed[i]) << " (not in the recording)\n";
+        out << "replay: match " << replayed[i].index << ": " << MatchText(replayed[i])
+            << " (not in the recording)\n";
         if (!diverged || replayed[i].frame < *diverged) {
             diverged = replayed[i].frame;
             why = "a match finished that the recording does not have";
@@ -298,14 +303,15 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     }
     if (player.frames() != lastFrame && (!diverged || player.frames() < *diverged)) {
         diverged = player.frames();
-        why = "the run stopped after " + std::to_string(player.frames()) + " of " + std::to_string(lastFrame) +
-              " frames";
+        why = "the run stopped after " + std::to_string(player.frames()) + " of " +
+              std::to_string(lastFrame) + " frames";
     }
     out << "replay: frames " << player.frames() << ", physics hash " << HashText(player.physicsHash());
     if (complete) out << " (recorded " << HashText(recording.end.physicsHash) << ")";
     out << "\n";
     if (complete && !diverged &&
-        (player.physicsHash() != recording.end.physicsHash || player.stateHash() != recording.end.stateHash)) {
+        (player.physicsHash() != recording.end.physicsHash ||
+         player.stateHash() != recording.end.stateHash)) {
         diverged = lastFrame;
         why = "the final state differs";
     }
@@ -314,8 +320,8 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         err << "replay: the replay diverged from the recording at frame " << *diverged << "\n";
         return 1;
     }
-    out << "replay: agrees with the recording (" << lastFrame << " frames" << (complete ? "" : ", stopped early")
-        << ")\n";
+    out << "replay: agrees with the recording (" << lastFrame << " frames"
+        << (complete ? "" : ", stopped early") << ")\n";
     return runCode == 0 ? 0 : 1;
 }
 

@@ -220,19 +220,19 @@ bool ApplicationManager::ChangeCurrency(std::uint64_t (GameDatas::*get)() const,
 
 void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
     (void)ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, 1, value, "SoftCurrency_in",
-                   onCoinsChange);
+                         onCoinsChange);
 }
 bool ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
     return ChangeCurrency(&GameDatas::softCurrency, &GameDatas::softCurrency, -1, value, "SoftCurrency_out",
-                   onCoinsChange);
+                          onCoinsChange);
 }
 void ApplicationManager::AddHardCurrency(std::uint64_t value) {
     (void)ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, 1, value, "HardCurrency_in",
-                   onHardChange);
+                         onHardChange);
 }
 bool ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
     return ChangeCurrency(&GameDatas::hardCurrency, &GameDatas::hardCurrency, -1, value, "HardCurrency_out",
-                   onHardChange);
+                          onHardChange);
 }
 
 // ---- rewarded videos -------------------------------------------------------

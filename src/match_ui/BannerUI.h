@@ -29,7 +29,8 @@ class BannerUI : public engine::Component {
     engine::Ref<engine::RectTransform> m_maskRect;
     float m_maskHeight = 300.0f;
     engine::Ref<engine::UIImage> m_backImage;
-    std::array<glm::vec4, 3> m_backColors{};  // start, player or bonus, opponent (shows the team colour instead)
+    std::array<glm::vec4, 3>
+        m_backColors{};  // start, player or bonus, opponent (shows the team colour instead)
     engine::Ref<engine::Text> m_text;
     engine::Ref<engine::Text> m_shadowText;     // the text whose drop shadow is recoloured
     std::array<glm::vec4, 2> m_shadowColors{};  // player or bonus, opponent

@@ -39,7 +39,7 @@ void KVAnalytics::NewDesignEvent(const std::string& eventId, float eventValue) {
 void KVAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& prog01,
                                       std::int32_t score) {
     Keep({engine::WallClock::UtcSeconds(), "progression", prog01, static_cast<double>(score), status,
-            std::nullopt});
+          std::nullopt});
 }
 
 void KVAnalytics::NewErrorEvent(ErrorSeverity severity, const std::string& message) {

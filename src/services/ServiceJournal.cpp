@@ -72,8 +72,8 @@ std::filesystem::path ServiceJournal::RotatedPath(const std::filesystem::path& p
     return rotated;
 }
 
-bool ServiceJournal::AppendWhole(const std::filesystem::path& path, std::string_view text, std::uint64_t maxBytes,
-                                 std::string& error) {
+bool ServiceJournal::AppendWhole(const std::filesystem::path& path, std::string_view text,
+                                 std::uint64_t maxBytes, std::string& error) {
     if (text.size() > maxBytes) {
         error = "a line of " + std::to_string(text.size()) + " bytes is longer than the journal cap of " +
                 std::to_string(maxBytes) + " bytes";
@@ -100,7 +100,8 @@ bool ServiceJournal::AppendWhole(const std::filesystem::path& path, std::string_
         file.Close();
         const std::filesystem::path rotated = RotatedPath(path);
         if (::rename(path.c_str(), rotated.c_str()) != 0) {
-            error = "cannot rotate " + path.string() + " to " + rotated.string() + ": " + std::strerror(errno);
+            error =
+                "cannot rotate " + path.string() + " to " + rotated.string() + ": " + std::strerror(errno);
             return false;
         }
         file.Reset(OpenForAppend(path));

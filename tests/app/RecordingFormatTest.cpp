@@ -24,7 +24,8 @@ RecordingHeader SampleHeader() {
     header.configFingerprint = 0xfedcba9876543210ull;
     header.remote = {{"OpponentSpeed", 0.25}, {"ThreeBags", 1.0}};
     header.overrides = {{"OpponentSpeed", "0.25"}};
-    header.startFiles = {{"data/product.sav", std::string("\x00\x01\xff\x0b", 4)}, {"config/prefs.json", "{}"}};
+    header.startFiles = {{"data/product.sav", std::string("\x00\x01\xff\x0b", 4)},
+                         {"config/prefs.json", "{}"}};
     return header;
 }
 
@@ -35,14 +36,19 @@ std::vector<std::string> SampleLines() {
     down.wallClock = 1800000001;
     RecordedFrame up;
     up.frame = 19;
-    up.touches = {{0, engine::TouchPhase::Ended, 640.5, 1204.0000305175781}, {3, engine::TouchPhase::Moved, 1.0, 2.0}};
+    up.touches = {{0, engine::TouchPhase::Ended, 640.5, 1204.0000305175781},
+                  {3, engine::TouchPhase::Moved, 1.0, 2.0}};
     up.keys = {{engine::Key::Escape, true}, {engine::Key::F12, false}};
     up.delta = 0.021;
     up.paused = true;
     up.screen = std::pair{540, 960};
     RecordedMatch match{1, 60, "won", 9, 4, 0x1111222233334444ull};
-    return {HeaderLine(SampleHeader()), FrameLine(down), FrameLine(up), MatchLine(match),
-            CheckpointLine(60, 0xaaaabbbbccccddddull), EndLine({61, 0x5555666677778888ull, 0x9999aaaabbbbccccull})};
+    return {HeaderLine(SampleHeader()),
+            FrameLine(down),
+            FrameLine(up),
+            MatchLine(match),
+            CheckpointLine(60, 0xaaaabbbbccccddddull),
+            EndLine({61, 0x5555666677778888ull, 0x9999aaaabbbbccccull})};
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -95,7 +101,8 @@ TEST(RecordingFormat, Base64RoundTripsEveryLengthAndRejectsJunk) {
         EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes) << i;
         bytes += static_cast<char>(0xf0 + i);
     }
-    for (const char* junk : {"abc", "ab=c", "a===", "####", "ab\ncd=="}) EXPECT_FALSE(DecodeBase64(junk)) << junk;
+    for (const char* junk : {"abc", "ab=c", "a===", "####", "ab\ncd=="})
+        EXPECT_FALSE(DecodeBase64(junk)) << junk;
 }
 
 // Each case replaces line `line` of the sample (or, with line -1, the whole
@@ -162,19 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"negative_delta", 1, R"({"f":7,"dt":-1})", "delta is unusable"},
         BadCase{"odd_checkpoint", 4, R"({"f":61,"h":"aaaabbbbccccdddd"})", "checkpoint out of order"},
         BadCase{"bad_checkpoint_hash", 4, R"({"f":60,"h":"AAAABBBBCCCCDDDD"})", "checkpoint line needs"},
-        BadCase{"bad_result", 3, R"({"match":1,"f":60,"result":"draw","player":1,"opponent":1,"physics":"0000000000000000"})",
+        BadCase{"bad_result", 3,
+                R"({"match":1,"f":60,"result":"draw","player":1,"opponent":1,"physics":"0000000000000000"})",
                 "unknown match result"},
-        BadCase{"match_numbering", 3, R"({"match":2,"f":60,"result":"won","player":1,"opponent":1,"physics":"0000000000000000"})",
+        BadCase{"match_numbering", 3,
+                R"({"match":2,"f":60,"result":"won","player":1,"opponent":1,"physics":"0000000000000000"})",
                 "match line out of order"},
         BadCase{"no_end", 5, "<drop>", "without its end line (truncated)"},
-        BadCase{"end_before_frames", 5, R"({"end":3,"physics":"0000000000000000","state":"0000000000000000"})",
+        BadCase{"end_before_frames", 5,
+                R"({"end":3,"physics":"0000000000000000","state":"0000000000000000"})",
                 "before earlier lines"},
         BadCase{"cut_last_line", 5, R"({"end":61,"physics":"00000)", "cut short"},
         BadCase{"unknown_line", 4, R"({"hello":1})", "no frame, checkpoint, match or end"}),
     [](const ::testing::TestParamInfo<BadCase>& test) { return std::string(test.param.name); });
 
 TEST(RecordingFormat, ALineAfterTheEndIsRefused) {
-    const ParsedRecording parsed = ParseRecording(Join(SampleLines()) + R"({"f":99,"t":[[0,"b",1,2]]})" + "\n");
+    const ParsedRecording parsed =
+        ParseRecording(Join(SampleLines()) + R"({"f":99,"t":[[0,"b",1,2]]})" + "\n");
     EXPECT_FALSE(parsed.recording);
     EXPECT_NE(parsed.error.find("after the end line"), std::string::npos) << parsed.error;
 }

@@ -50,7 +50,8 @@ std::string Write(const Recording& recording) {
             const bool matchDue = match < recording.matches.size() && recording.matches[match].frame < frame;
             const bool checkpointDue =
                 checkpoint < recording.checkpoints.size() && recording.checkpoints[checkpoint].first < frame;
-            if (matchDue && (!checkpointDue || recording.matches[match].frame <= recording.checkpoints[checkpoint].first))
+            if (matchDue &&
+                (!checkpointDue || recording.matches[match].frame <= recording.checkpoints[checkpoint].first))
                 text += MatchLine(recording.matches[match++]) + "\n";
             else if (checkpointDue) {
                 const auto& [at, hash] = recording.checkpoints[checkpoint++];
@@ -84,9 +85,9 @@ class RecordedAutoplay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_folder = new testsupport::ScratchFolder();
-        s_record = testsupport::RunCornhole("--headless --autoplay 1 --seed 5 --data-dir " +
-                                            Quote(s_folder->path() / "player") + " --record " +
-                                            Quote(file()));
+        s_record =
+            testsupport::RunCornhole("--headless --autoplay 1 --seed 5 --data-dir " +
+                                     Quote(s_folder->path() / "player") + " --record " + Quote(file()));
     }
     static void TearDownTestSuite() {
         delete s_folder;
@@ -116,11 +117,12 @@ TEST_F(RecordedAutoplay, ReplaysToTheSameResultAndHash) {
 
     const auto replay = testsupport::RunCornhole("replay " + Quote(file()));
     EXPECT_EQ(replay.exitCode, 0) << replay.output;
-    EXPECT_NE(replay.output.find("replay: match 1: " + match.result + ", player " + std::to_string(match.player)),
-              std::string::npos)
+    EXPECT_NE(
+        replay.output.find("replay: match 1: " + match.result + ", player " + std::to_string(match.player)),
+        std::string::npos)
         << replay.output;
-    EXPECT_NE(replay.output.find("physics hash " + Vantor::App::HashText(recording.end.physicsHash) + " (recorded " +
-                                 Vantor::App::HashText(recording.end.physicsHash) + ")"),
+    EXPECT_NE(replay.output.find("physics hash " + Vantor::App::HashText(recording.end.physicsHash) +
+                                 " (recorded " + Vantor::App::HashText(recording.end.physicsHash) + ")"),
               std::string::npos)
         << replay.output;
     EXPECT_NE(replay.output.find("agrees with the recording"), std::string::npos);
@@ -158,17 +160,19 @@ TEST_F(RecordedAutoplay, AChangedThrowDivergesAtTheFirstCheckpointFromIt) {
     // The untouched parts written the same way still agree: the rewrite itself changes nothing.
     const fs::path rewritten = scratch("rewritten.jsonl");
     ASSERT_TRUE(engine::WriteFileAtomically(rewritten, Write(Parse(file()))));
-    EXPECT_EQ(testsupport::RunCornhole("replay " + Quote(rewritten) + " --frames " + std::to_string(changed + 60))
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        testsupport::RunCornhole("replay " + Quote(rewritten) + " --frames " + std::to_string(changed + 60))
+            .exitCode,
+        0);
 }
 
 // A short menu run: enough for the fingerprint checks.
 class ShortRecording : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto run = testsupport::RunCornhole("--headless --frames 130 --seed 2 --data-dir " +
-                                                  Quote(m_folder.path() / "player") + " --record " + Quote(file()));
+        const auto run =
+            testsupport::RunCornhole("--headless --frames 130 --seed 2 --data-dir " +
+                                     Quote(m_folder.path() / "player") + " --record " + Quote(file()));
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
     fs::path file() const { return m_folder.path() / "menu.jsonl"; }
@@ -243,8 +247,8 @@ TEST_F(ShortRecording, UnusableFilesAreReportedWithoutACrash) {
 fs::file_time_type Newest(const fs::path& folder) {
     fs::file_time_type newest{};
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) newest = std::max(newest, it->last_write_time(ec));
     return newest;
 }

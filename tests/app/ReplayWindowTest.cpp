@@ -64,8 +64,8 @@ class MouseDriver {
                                static_cast<float>(engine::Screen::height())};
         if (BagReady()) {
             const glm::vec2 start = ScriptedSwiper::WindowStart(window);
-            const glm::vec2 travel =
-                ScriptedSwiper::WindowTravel({0.0f, ScriptedSwiper::kBestForward}, Cornbag::ControlType(), window);
+            const glm::vec2 travel = ScriptedSwiper::WindowTravel({0.0f, ScriptedSwiper::kBestForward},
+                                                                  Cornbag::ControlType(), window);
             Plan(SDL_MOUSEBUTTONDOWN, start);
             for (int step = 1; step <= 12; ++step)
                 Plan(SDL_MOUSEMOTION, start + travel * (static_cast<float>(step) / 12.0f));
@@ -91,10 +91,15 @@ class MouseDriver {
 
   private:
     static constexpr int kFrameCap = 900;
-    static constexpr const char* kButtons[] = {
-        UI::GDPRPopup::kAcceptButtonName, ButtonNames::kDailyRewardClaim, ButtonNames::kDailyItemClaim,
-        ButtonNames::kVipWeeklyClaim,     ButtonNames::kVipMoneyClaim,    ButtonNames::kRateClose,
-        ButtonNames::kAdClose,            ButtonNames::kLeaveGameDecline, ButtonNames::kStartGame};
+    static constexpr const char* kButtons[] = {UI::GDPRPopup::kAcceptButtonName,
+                                               ButtonNames::kDailyRewardClaim,
+                                               ButtonNames::kDailyItemClaim,
+                                               ButtonNames::kVipWeeklyClaim,
+                                               ButtonNames::kVipMoneyClaim,
+                                               ButtonNames::kRateClose,
+                                               ButtonNames::kAdClose,
+                                               ButtonNames::kLeaveGameDecline,
+                                               ButtonNames::kStartGame};
 
     static bool BagReady() {
         const GameManager* manager = GameManager::Instance();
@@ -161,8 +166,9 @@ TEST(ReplayWindow, AMouseMatchInTheWindowReplaysHeadlessToTheSameHash) {
 
     const auto replay = testsupport::RunCornhole("replay '" + file.string() + "'");
     EXPECT_EQ(replay.exitCode, 0) << replay.output;
-    EXPECT_NE(replay.output.find("physics hash " + App::HashText(parsed.recording->end.physicsHash) + " (recorded"),
-              std::string::npos)
+    EXPECT_NE(
+        replay.output.find("physics hash " + App::HashText(parsed.recording->end.physicsHash) + " (recorded"),
+        std::string::npos)
         << replay.output;
 }
 

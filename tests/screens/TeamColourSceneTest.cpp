@@ -39,7 +39,7 @@ class TeamColourScene : public resultstest::ResultsScene {
         for (std::size_t i = 0; i < bags.size(); ++i)
             if (bags[i].name == name)
                 GameManager::Instance()->SetCurrentUnlockableContent(Vantor::UnlockableContentType::BAG,
-                                                                      static_cast<std::int32_t>(i));
+                                                                     static_cast<std::int32_t>(i));
     }
     engine::UIImage* OpponentRowImage(WinPopup& popup, std::string_view child) const {
         engine::GameObject* row = testsupport::FindShown(&popup.gameObject(), "OpponentRow");
@@ -54,7 +54,8 @@ TEST_F(TeamColourScene, OpponentScreensFollowTheBagEquippedWhenTheyShow) {
         glm::vec4 team;
     };
     // Red first, then purple, then back: each screen is built once and re-coloured.
-    for (const Case& c : {Case{"Ocean Blue", kRed}, Case{"Classic Red", kPurple}, Case{"Checker Flag", kRed}}) {
+    for (const Case& c :
+         {Case{"Ocean Blue", kRed}, Case{"Classic Red", kPurple}, Case{"Checker Flag", kRed}}) {
         SCOPED_TRACE(c.bag);
         Equip(c.bag);
         ASSERT_EQ(Rgb(Vantor::BagTemplates::OpponentBagColor()), Rgb(c.team));

@@ -78,16 +78,16 @@ TEST_P(JournalRotation, KeepsEachFileUnderTheCapWithOneOlderGeneration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JournalRotation,
-    ::testing::Values(
-        RotationCase{"UnderTheCapNothingRotates", 30, {{'a', 10}, {'b', 10}}, "ab", "-"},
-        RotationCase{"ExactlyAtTheCapStillFits", 30, {{'a', 10}, {'b', 10}, {'c', 10}}, "abc", "-"},
-        RotationCase{"OneByteOverRotates", 30, {{'a', 10}, {'b', 10}, {'c', 11}}, "c", "ab"},
-        RotationCase{"ASecondRotationReplacesTheOlderFile",
-                     30,
-                     {{'a', 10}, {'b', 10}, {'c', 10}, {'d', 20}, {'e', 20}},
-                     "e",
-                     "d"},
-        RotationCase{"ALineOfTheWholeCapFillsAFreshFile", 30, {{'a', 5}, {'b', 30}}, "b", "a"}),
+    ::testing::Values(RotationCase{"UnderTheCapNothingRotates", 30, {{'a', 10}, {'b', 10}}, "ab", "-"},
+                      RotationCase{
+                          "ExactlyAtTheCapStillFits", 30, {{'a', 10}, {'b', 10}, {'c', 10}}, "abc", "-"},
+                      RotationCase{"OneByteOverRotates", 30, {{'a', 10}, {'b', 10}, {'c', 11}}, "c", "ab"},
+                      RotationCase{"ASecondRotationReplacesTheOlderFile",
+                                   30,
+                                   {{'a', 10}, {'b', 10}, {'c', 10}, {'d', 20}, {'e', 20}},
+                                   "e",
+                                   "d"},
+                      RotationCase{"ALineOfTheWholeCapFillsAFreshFile", 30, {{'a', 5}, {'b', 30}}, "b", "a"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(JournalLimits, ALineLongerThanTheCapIsNotWrittenAndTheFileIsKept) {
@@ -153,7 +153,8 @@ TEST(JournalShortWrite, ALineCutShortIsTakenBackAndTheNextLineStandsAlone) {
     ASSERT_EQ(code, 0) << "bits: 1 first failed, 2 cut line reported written, 4 no cause, 8 next failed";
 
     EXPECT_EQ(ReadText(path), first + next) << "no partial line stays and the next line is not glued to it";
-    for (const std::string& line : ReadLines(path)) EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded());
+    for (const std::string& line : ReadLines(path))
+        EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded());
 }
 
 TEST(JournalShortWrite, AFileEndingInsideALineGetsItEndedBeforeTheNextLine) {
@@ -194,7 +195,8 @@ TEST_F(JournalCapTest, TheLayerRotatesAtTheCapOfItsSettingsAndEveryLineIsWhole) 
         }
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "event 39") << "the newest line is the last of the current file";
-    for (std::size_t i = 0; i < names.size(); ++i)  // the two files hold one unbroken run of the newest events
+    for (std::size_t i = 0; i < names.size();
+         ++i)  // the two files hold one unbroken run of the newest events
         EXPECT_EQ(names[i], "event " + std::to_string(40 - names.size() + i));
 }
 
@@ -231,14 +233,15 @@ TEST_P(JournalCapSetting, IsReadFromTheTableAndBadValuesAreRefused) {
     EXPECT_EQ(log.Texts(LogLevel::Error).empty(), !c.logsError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JournalCapSetting,
-                         ::testing::Values(CapSettingCase{"Absent", "{}", 1048576, false},
-                                           CapSettingCase{"Given", R"({"journalMaxBytes": 4096})", 4096, false},
-                                           CapSettingCase{"Zero", R"({"journalMaxBytes": 0})", 1048576, true},
-                                           CapSettingCase{"Negative", R"({"journalMaxBytes": -5})", 1048576, true},
-                                           CapSettingCase{"Fraction", R"({"journalMaxBytes": 1.5})", 1048576, true},
-                                           CapSettingCase{"Text", R"({"journalMaxBytes": "1MB"})", 1048576, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalCapSetting,
+    ::testing::Values(CapSettingCase{"Absent", "{}", 1048576, false},
+                      CapSettingCase{"Given", R"({"journalMaxBytes": 4096})", 4096, false},
+                      CapSettingCase{"Zero", R"({"journalMaxBytes": 0})", 1048576, true},
+                      CapSettingCase{"Negative", R"({"journalMaxBytes": -5})", 1048576, true},
+                      CapSettingCase{"Fraction", R"({"journalMaxBytes": 1.5})", 1048576, true},
+                      CapSettingCase{"Text", R"({"journalMaxBytes": "1MB"})", 1048576, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(JournalCapSetting, TheAuthoredTableCapsAtOneMebibyte) {
     LogCapture log;
@@ -278,23 +281,29 @@ TEST_P(RecordWindow, KeepsOnlyTheMostRecentEvents) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordWindow,
-    ::testing::Values(
-        WindowCase{"Analytics", Kelvo::KVAnalytics::kRecentEvents,
-                   [](int i) { Kelvo::KVAnalytics::NewDesignEvent(std::to_string(i), 0.0f); },
-                   [] { return Kelvo::KVAnalytics::Recorded().size(); },
-                   [] { return Kelvo::KVAnalytics::Recorded().front().name; },
-                   [] { return Kelvo::KVAnalytics::Recorded().back().name; }},
-        WindowCase{"Attribution", Kelvo::KVAttribution::kRecentEvents,
-                   [](int i) { Kelvo::KVAttribution::trackEvent(Token(i)); },
-                   [] { return Kelvo::KVAttribution::Recorded().size(); },
-                   [] { return std::to_string(std::stoi(Kelvo::KVAttribution::Recorded().front().token.substr(1))); },
-                   [] { return std::to_string(std::stoi(Kelvo::KVAttribution::Recorded().back().token.substr(1))); }},
-        WindowCase{"Social", Kelvo::KVSocial::kRecentEvents,
-                   [](int i) { Kelvo::KVSocial::LogAppEvent(std::to_string(i)); },
-                   [] { return Kelvo::KVSocial::Recorded().size(); },
-                   // The layer's own start reports activateApp first; it is long gone from the window.
-                   [] { return Kelvo::KVSocial::Recorded().front().event; },
-                   [] { return Kelvo::KVSocial::Recorded().back().event; }}),
+    ::testing::Values(WindowCase{"Analytics", Kelvo::KVAnalytics::kRecentEvents,
+                                 [](int i) { Kelvo::KVAnalytics::NewDesignEvent(std::to_string(i), 0.0f); },
+                                 [] { return Kelvo::KVAnalytics::Recorded().size(); },
+                                 [] { return Kelvo::KVAnalytics::Recorded().front().name; },
+                                 [] { return Kelvo::KVAnalytics::Recorded().back().name; }},
+                      WindowCase{"Attribution", Kelvo::KVAttribution::kRecentEvents,
+                                 [](int i) { Kelvo::KVAttribution::trackEvent(Token(i)); },
+                                 [] { return Kelvo::KVAttribution::Recorded().size(); },
+                                 [] {
+                                     return std::to_string(
+                                         std::stoi(Kelvo::KVAttribution::Recorded().front().token.substr(1)));
+                                 },
+                                 [] {
+                                     return std::to_string(
+                                         std::stoi(Kelvo::KVAttribution::Recorded().back().token.substr(1)));
+                                 }},
+                      WindowCase{
+                          "Social", Kelvo::KVSocial::kRecentEvents,
+                          [](int i) { Kelvo::KVSocial::LogAppEvent(std::to_string(i)); },
+                          [] { return Kelvo::KVSocial::Recorded().size(); },
+                          // The layer's own start reports activateApp first; it is long gone from the window.
+                          [] { return Kelvo::KVSocial::Recorded().front().event; },
+                          [] { return Kelvo::KVSocial::Recorded().back().event; }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(JournalCapTest, TheCountsGoOnPastTheWindowUntilCleared) {
