@@ -8,13 +8,12 @@
 #include "app/GameRunner.h"
 #include "base/ButtonNames.h"
 #include "core/ApplicationManager.h"
-#include "data/SaveFile.h"
 #include "data/SavedDatas.h"
+#include "data/SavedRecordFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/FileIO.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -94,19 +93,17 @@ std::string TappableNow() {
 
 // The coin balance of the record saved at `path`; 0, with a note, when there is none to read.
 std::uint64_t SavedBalance(const std::filesystem::path& path, std::string& note) {
-    std::string bytes;
-    if (engine::FileResult read = engine::ReadWholeFile(path, bytes); !read) {
+    const SavedRecordRead read = ReadSavedRecord(path);
+    using Failure = SavedRecordRead::Failure;
+    if (read.failure == Failure::Missing || read.failure == Failure::Unreadable) {
         note = "no saved record to report the balance from (" + read.error + ")";
         return 0;
     }
-    const SaveFile::DecodeResult decoded = SaveFile::Decode(bytes);
-    const SavedDatasReadResult parsed = decoded ? SavedDatas::FromJson(decoded.text) : SavedDatasReadResult{};
-    if (!decoded || !parsed) {
-        note = "the saved record at " + path.string() + " is unusable (" +
-               (decoded ? parsed.error : decoded.error) + ")";
+    if (!read) {
+        note = "the saved record at " + path.string() + " is unusable (" + read.error + ")";
         return 0;
     }
-    return parsed.record.softCurrency;
+    return read.record.softCurrency;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "base/AppEnvironment.h"
 #include "core/ApplicationManager.h"
@@ -40,6 +42,24 @@ bool Interrupted(const RunOptions& options) {
 void StepFrame(engine::Runtime& runtime, const RunOptions& options, double delta) {
     runtime.Frame(options.hooks.frameDelta ? options.hooks.frameDelta(delta) : delta);
     if (options.hooks.frameEnded) options.hooks.frameEnded();
+}
+
+// One process per data folder, since a second one would overwrite the first
+// one's progress: the folder's lock (nullopt, said on stderr, when another
+// process holds it or it cannot be taken), then the leftovers of writes an
+// earlier run did not finish.
+std::optional<engine::FolderLock> ClaimDataFolder(const std::filesystem::path& dataFolder,
+                                                  const std::filesystem::path& prefsFile) {
+    engine::FolderLock::Outcome locked = engine::FolderLock::Acquire(dataFolder / kDataFolderLockName);
+    if (!locked.lock.held()) {
+        std::cerr << "cornhole: cannot use the data folder: " << locked.error
+                  << (locked.heldElsewhere ? " (another cornhole is running on it; close it first)" : "")
+                  << "\n";
+        return std::nullopt;
+    }
+    engine::RemoveStaleTemporaryFiles(dataFolder / SavedDatas::FILENAME);
+    engine::RemoveStaleTemporaryFiles(prefsFile);
+    return std::move(locked.lock);
 }
 
 void RunHeadless(engine::Runtime& runtime, const RunOptions& options) {
@@ -149,18 +169,10 @@ int RunGame(const RunOptions& options) {
         renderer = std::move(gl);
     }
 
-    // One process per data folder: a second one would overwrite the first one's progress.
     const std::filesystem::path dataFolder = engine::Paths::PersistentDataPath();
-    engine::FolderLock::Outcome locked = engine::FolderLock::Acquire(dataFolder / kDataFolderLockName);
-    if (!locked.lock.held()) {
-        std::cerr << "cornhole: cannot use the data folder: " << locked.error
-                  << (locked.heldElsewhere ? " (another cornhole is running on it; close it first)" : "")
-                  << "\n";
-        return kExitDataFolderInUse;
-    }
     const std::filesystem::path prefsFile = engine::Paths::ConfigPath() / "prefs.json";
-    engine::RemoveStaleTemporaryFiles(dataFolder / SavedDatas::FILENAME);
-    engine::RemoveStaleTemporaryFiles(prefsFile);
+    std::optional<engine::FolderLock> lock = ClaimDataFolder(dataFolder, prefsFile);
+    if (!lock) return kExitDataFolderInUse;
     std::string unsaved;
     const engine::Subscription unsavedNotice =
         ApplicationManager::onProgressUnsaved.Subscribe([&unsaved](std::string cause) { unsaved = cause; });

@@ -5,9 +5,8 @@
 #include <system_error>
 
 #include "app/GameRunner.h"
-#include "data/SaveFile.h"
 #include "data/SavedDatas.h"
-#include "engine/platform/FileIO.h"
+#include "data/SavedRecordFile.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Paths.h"
 
@@ -15,26 +14,27 @@ namespace Vantor::App {
 
 int ShowSave(std::ostream& out, std::ostream& err) {
     const auto path = engine::Paths::PersistentDataFolder() / SavedDatas::FILENAME;
-    std::string bytes;
-    if (auto read = engine::ReadWholeFile(path, bytes); !read) {
-        if (read.missing) {
+    const SavedRecordRead read = ReadSavedRecord(path);
+    using Failure = SavedRecordRead::Failure;
+    switch (read.failure) {
+        case Failure::None:
+            out << read.text << "\n";
+            return 0;
+        case Failure::Missing:
             err << "No saved game at " << path.string() << "\n";
             return 1;
-        }
-        err << "The saved game at " << path.string() << " cannot be read: " << read.error << "\n";
-        return 3;
+        case Failure::Unreadable:
+            err << "The saved game at " << path.string() << " cannot be read: " << read.error << "\n";
+            return 3;
+        case Failure::Damaged:
+            err << "The saved game at " << path.string() << " is damaged: " << read.error << "\n";
+            return 3;
+        case Failure::Invalid:
+            err << "The saved game at " << path.string() << " holds an invalid record: " << read.error
+                << "\n";
+            return 3;
     }
-    const auto decoded = SaveFile::Decode(bytes);
-    if (!decoded) {
-        err << "The saved game at " << path.string() << " is damaged: " << decoded.error << "\n";
-        return 3;
-    }
-    if (const auto record = SavedDatas::FromJson(decoded.text); !record) {
-        err << "The saved game at " << path.string() << " holds an invalid record: " << record.error << "\n";
-        return 3;
-    }
-    out << decoded.text << "\n";
-    return 0;
+    return 3;
 }
 
 int ResetSave(std::ostream& out, std::ostream& err) {

@@ -99,11 +99,10 @@ class SplashUntilMenuAnswers : public engine::Component {
 
     void Start() override { m_since = engine::Time::unscaledTimeAsDouble(); }
     void Update() override {
-        if (m_done) return;
         const bool answers = MenuAnswers();
         if (!answers && engine::Time::unscaledTimeAsDouble() - m_since < kMenuWaitLimit) return;
         if (!answers) engine::Log::Warning("Splash - the menu does not answer; the splash goes down anyway");
-        m_done = true;
+        SetEnabled(false);  // its work is done: no more per-frame checks
         UI::LoadingScreen::HideSplashScreen();
     }
 
@@ -119,7 +118,6 @@ class SplashUntilMenuAnswers : public engine::Component {
     }
 
     double m_since = 0.0;
-    bool m_done = false;
 };
 
 // The camera every level's virtual cameras drive: at the thrower's place

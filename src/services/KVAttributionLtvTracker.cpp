@@ -33,12 +33,10 @@ void KVAttributionLtvTracker::Start() {
 }
 
 void KVAttributionLtvTracker::OnImpression(const PaidImpression& impression) {
-    const NanoDollars before = impression.previousValue();
-    const NanoDollars now = impression.cumulativeValue;
-    for (const LtvEvent& event : m_thresholds) {
-        const NanoDollars t = ThresholdNanoDollars(event.LtvThreshold);
-        if (before < t && t <= now && IsSwitchOn()) KVAttribution::trackEvent(event.AdjustToken);
-    }
+    if (!IsSwitchOn()) return;
+    for (const LtvEvent& event : m_thresholds)
+        if (impression.Crosses(ThresholdNanoDollars(event.LtvThreshold)))
+            KVAttribution::trackEvent(event.AdjustToken);
 }
 
 }  // namespace Kelvo

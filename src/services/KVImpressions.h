@@ -66,6 +66,11 @@ struct PaidImpression {
     NanoDollars revenue = 0;          // R, as counted
     NanoDollars cumulativeValue = 0;  // V, this impression included
     NanoDollars previousValue() const { return cumulativeValue - revenue; }
+    // Whether this impression took the running value across `threshold`
+    // (below it before, at or above it now): each threshold is passed once.
+    bool Crosses(NanoDollars threshold) const {
+        return previousValue() < threshold && threshold <= cumulativeValue;
+    }
 };
 
 class KVImpressions {

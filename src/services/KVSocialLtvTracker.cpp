@@ -28,12 +28,8 @@ void KVSocialLtvTracker::Start() {
 }
 
 void KVSocialLtvTracker::OnImpression(const PaidImpression& impression) {
-    const NanoDollars before = impression.previousValue();
-    const NanoDollars now = impression.cumulativeValue;
-    for (float threshold : m_thresholds) {
-        const NanoDollars t = ThresholdNanoDollars(threshold);
-        if (before < t && t <= now) KVSocial::LogAppEvent(EventName(threshold));
-    }
+    for (float threshold : m_thresholds)
+        if (impression.Crosses(ThresholdNanoDollars(threshold))) KVSocial::LogAppEvent(EventName(threshold));
 }
 
 }  // namespace Kelvo
