@@ -129,6 +129,9 @@ void StatsPanel::Awake() {
     m_popupClosed = Vantor::UI::AUIPopup::onPopupClosed.Subscribe([this](Vantor::UI::AUIPopup* popup) {
         if (!m_pending || popup == nullptr || popup != m_pendingPopup.Get()) return;
         ForgetPendingClaim();
+        // At shutdown the popup can close after the application manager has
+        // gone: there is no record left to show then.
+        if (ApplicationManager::singleton() == nullptr) return;
         if (gameObject().activeInHierarchy()) UpdateInfos();
     });
 }

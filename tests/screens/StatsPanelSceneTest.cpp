@@ -259,6 +259,18 @@ TEST_F(StatsScene, ClosingThePopupWithoutItsClaimLeavesTheMissionToClaim) {
     EXPECT_EQ(StatsPanel::Progress(Kind::CornholeCount).index, 1);
 }
 
+// Quitting while a mission's popup is open tears the popup down after the
+// application manager: the page must not read the record that has gone.
+TEST_F(StatsScene, QuittingWithTheMissionPopupOpenEndsCleanly) {
+    Datas().cornholeCount(static_cast<std::uint64_t>(Game().cornholeCountMissionGoalArray[0]));
+    ASSERT_NE(OpenPage(), nullptr);
+    ASSERT_TRUE(Tap(StatsPanel::kClaimNames[At(Kind::CornholeCount)]));
+    game.Seconds(0.5);
+    ASSERT_NE(OpenPopup(), nullptr);
+    game.Quit();
+    EXPECT_EQ(ApplicationManager::singleton(), nullptr);
+}
+
 TEST_F(StatsScene, AnItemAlreadyOwnedClearsTheMissionAtOnceAndMarksTheRecordToSave) {
     const auto& rewards = ApplicationManager::assets().gameWonMissionUnlockableContentArray;
     ASSERT_TRUE(Vantor::GameManager::Instance()->UnlockContent(Reward(rewards, 0)));
