@@ -14,8 +14,13 @@
 //    Bullet objects the game's world made (same shapes, poses, flags, surface,
 //    mass, sleep and continuous-collision settings, static objects asleep),
 //    stepped with only the drag and the throw forces applied by hand.
-// Building and tearing down the worlds is not timed. At the end the ratio of
-// the two CPU times is printed.
+//  - WholeHeadlessMatch: one whole match of the game itself, headless, through
+//    the real screens: the autoplay driver taps START, throws, waits for the
+//    opponent, collects and is back on the menu for the next one (twenty
+//    matches on one seeded session, as `--autoplay 20 --seed 1` plays them;
+//    money bonus courses among them). Booting is not timed.
+// Building and tearing down the worlds is not timed. At the end the ratios of
+// the CPU times to the bare floor are printed.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -25,7 +30,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "HeadlessPlay.h"
 #include "RatioReporter.h"
+#include "app/Autoplay.h"
 #include "base/LevelTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -261,8 +268,31 @@ void BareBulletMatch(benchmark::State& state) {
 }
 BENCHMARK(BareBulletMatch)->Unit(benchmark::kMillisecond);
 
+// ---- the whole game ----------------------------------------------------------------
+
+void WholeHeadlessMatch(benchmark::State& state) {
+    Vantor::App::HeadlessGameSession session(1, Vantor::App::ContentFolder(Vantor::App::RunOptions{}));
+    if (!benchsupport::BootOrSkip(session, state)) return;
+    engine::GameObject* object = engine::GameObject::Create("Autoplay");
+    object->SetActive(false);
+    auto* driver = object->AddComponent<Vantor::App::AutoplayDriver>();
+    driver->options.matches = 1 << 20;
+    object->SetActive(true);
+    std::int32_t played = driver->summary().matches;
+    for (auto _ : state) {
+        while (driver->summary().matches == played && !driver->done()) session.Frames(1);
+        if (driver->failed()) {
+            state.SkipWithError(driver->error().c_str());
+            break;
+        }
+        played = driver->summary().matches;
+    }
+}
+BENCHMARK(WholeHeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::RunWithRatios(argc, argv, "BareBulletMatch", {"GameMatchPhysics"});
+    return benchsupport::RunWithRatios(argc, argv, "BareBulletMatch",
+                                       {"GameMatchPhysics", "WholeHeadlessMatch"});
 }

@@ -17,7 +17,13 @@
 //               components of the objects involved (engine/physics/PhysicsWorld.h)
 // A component owns the timed sequences it starts; they stop when it is
 // disabled or destroyed.
+// The runtime calls FixedUpdate, Update and LateUpdate only on components
+// whose class (or a base between it and Component) overrides them, as seen by
+// GameObject::AddComponent<T>; an override must not rely on reaching
+// Component's own empty versions.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
@@ -67,6 +73,24 @@ class Component : public Object {
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
+    // Marks that searches up the hierarchy look for, so they can skip objects
+    // holding none: each engine module that searches hands out its own bit
+    // (engine/ui/CanvasGroup.h takes bit 0). Constant for a component.
+    virtual std::uint32_t kindBits() const { return 0; }
+
+    // The per-frame passes a component class overrides, found at compile time
+    // by GameObject::AddComponent; the runtime calls only those.
+    enum Pass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
+    template <typename T>
+    static constexpr std::uint8_t PassesOf() {
+        using Base = void (Component::*)();
+        std::uint8_t passes = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) passes |= kFixedUpdatePass;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Base>) passes |= kUpdatePass;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) passes |= kLateUpdatePass;
+        return passes;
+    }
+
   protected:
     Component() = default;
 
@@ -75,6 +99,10 @@ class Component : public Object {
     friend class Runtime;
 
     GameObject* m_gameObject = nullptr;
+    std::uint64_t m_serial = 0;  // creation order, given by the runtime
+    std::size_t m_slot = 0;      // index in the runtime's component list
+    std::uint8_t m_passes = 0;   // Pass bits
+    bool m_startQueued = false;  // waiting in the runtime's start queue
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

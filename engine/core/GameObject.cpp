@@ -98,12 +98,13 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t passes) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
     ++m_componentsVersion;
-    Runtime::Current().AdoptComponent(raw);
+    m_kindBits |= raw->kindBits();
+    Runtime::Current().AdoptComponent(raw, passes);
     if (activeInHierarchy()) Runtime::NotifyEnabled(*raw);
 }
 

@@ -56,7 +56,7 @@ class GameObject : public Object {
     T* AddComponent(A&&... args) {
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), T::template PassesOf<T>());
         return raw;
     }
     template <typename T>
@@ -76,11 +76,13 @@ class GameObject : public Object {
     // Changes whenever a component is added or removed, so systems may keep
     // what they found among the components until it changes.
     std::uint32_t componentsVersion() const { return m_componentsVersion; }
+    // True when some component here has one of `bits` among its kindBits().
+    bool hasKind(std::uint32_t bits) const { return (m_kindBits & bits) != 0; }
 
   private:
     friend class Runtime;
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t passes);
     void PropagateActivation(bool wasActive);
 
     std::string m_name;
@@ -91,7 +93,9 @@ class GameObject : public Object {
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
     std::uint32_t m_componentsVersion = 1;
-    int m_scene = 0;  // meaningful on roots only
+    std::size_t m_slot = 0;        // index in the runtime's object list
+    std::uint32_t m_kindBits = 0;  // the union of the components' kindBits()
+    int m_scene = 0;               // meaningful on roots only
 };
 
 }  // namespace engine

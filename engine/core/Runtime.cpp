@@ -11,6 +11,10 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
+}  // namespace
+
+bool Runtime::StartsLater(const Component* a, const Component* b) {
+    return a->m_serial > b->m_serial;
 }
 
 Runtime::Runtime() {
@@ -50,7 +54,7 @@ void Runtime::LoadSceneNow(int buildIndex) {
     }
     DestroyAll(true);
     m_activeScene = buildIndex;
-    Log::Info("Loading scene " + it->second.name);
+    Log::Debug("Loading scene " + it->second.name);
     if (it->second.build) it->second.build();
 }
 
@@ -75,24 +79,38 @@ void Runtime::ProcessSceneLoad() {
 // ---- objects ---------------------------------------------------------------
 
 GameObject* Runtime::AdoptObject(std::unique_ptr<GameObject> object) {
+    object->m_slot = m_objects.size();
     m_objects.push_back(std::move(object));
     return m_objects.back().get();
 }
 
-void Runtime::AdoptComponent(Component* component) {
+void Runtime::AdoptComponent(Component* component, std::uint8_t passes) {
+    component->m_serial = m_nextSerial++;
+    component->m_passes = passes;
+    component->m_slot = m_components.size();
     m_components.push_back(component);
+    if (passes & Component::kFixedUpdatePass) m_fixedUpdaters.push_back(component);
+    if (passes & Component::kUpdatePass) m_updaters.push_back(component);
+    if (passes & Component::kLateUpdatePass) m_lateUpdaters.push_back(component);
+}
+
+void Runtime::QueueStart(Component& component) {
+    if (component.m_started || component.m_startQueued) return;
+    component.m_startQueued = true;
+    m_startQueue.push_back(&component);
+    std::push_heap(m_startQueue.begin(), m_startQueue.end(), StartsLater);
 }
 
 std::vector<GameObject*> Runtime::roots() const {
     std::vector<GameObject*> out;
     for (const auto& o : m_objects)
-        if (!o->m_parent) out.push_back(o.get());
+        if (o && !o->m_parent) out.push_back(o.get());
     return out;
 }
 
 GameObject* Runtime::FindRoot(std::string_view name) const {
     for (const auto& o : m_objects)
-        if (!o->m_parent && o->m_name == name && !o->isDestroying()) return o.get();
+        if (o && !o->m_parent && o->m_name == name && !o->isDestroying()) return o.get();
     return nullptr;
 }
 
@@ -117,6 +135,7 @@ void Runtime::NotifyEnabled(Component& c) {
     }
     if (c.m_enabled && !c.m_enabledNotified) {
         c.m_enabledNotified = true;
+        Current().QueueStart(c);
         c.OnEnable();
     }
 }
@@ -136,11 +155,22 @@ void Runtime::DestroyComponentNow(Component* component) {
         component->OnDestroy();
     }
     m_coroutines.StopAll(component);  // OnDestroy must not leave sequences behind
-    std::erase(m_components, component);
+    m_components[component->m_slot] = nullptr;
+    m_hasHoles = true;
+    if (component->m_passes & Component::kFixedUpdatePass) std::erase(m_fixedUpdaters, component);
+    if (component->m_passes & Component::kUpdatePass) std::erase(m_updaters, component);
+    if (component->m_passes & Component::kLateUpdatePass) std::erase(m_lateUpdaters, component);
+    if (component->m_startQueued) {
+        std::erase(m_startQueue, component);
+        std::make_heap(m_startQueue.begin(), m_startQueue.end(), StartsLater);
+        std::erase(m_startLater, component);
+    }
     GameObject* owner = component->m_gameObject;
     ++owner->m_componentsVersion;
     std::erase_if(owner->m_components,
                   [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    owner->m_kindBits = 0;
+    for (const auto& c : owner->m_components) owner->m_kindBits |= c->kindBits();
 }
 
 void Runtime::DestroyNow(GameObject* object) {
@@ -155,7 +185,8 @@ void Runtime::DestroyNow(GameObject* object) {
     if (object->m_parent) std::erase(object->m_parent->m_children, object);
     object->m_parent = nullptr;
     std::erase(m_pendingObjects, object);
-    std::erase_if(m_objects, [object](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
+    m_destroyedObjects.push_back(std::move(m_objects[object->m_slot]));
+    m_hasHoles = true;
 }
 
 void Runtime::ProcessDestruction() {
@@ -166,10 +197,24 @@ void Runtime::ProcessDestruction() {
             if (!c->m_gameObject->m_destroying) DestroyComponentNow(c);
         auto objects = std::exchange(m_pendingObjects, {});
         for (GameObject* o : objects) {
-            bool alive = std::ranges::any_of(m_objects, [o](const auto& p) { return p.get() == o; });
-            if (alive) DestroyNow(o);
+            // Objects destroyed as a child of an earlier one wait in the
+            // destroyed list, so `o` is still readable here.
+            if (m_objects[o->m_slot].get() == o) DestroyNow(o);
         }
     }
+    CloseHoles();
+}
+
+void Runtime::CloseHoles() {
+    if (!m_hasHoles) return;
+    m_hasHoles = false;
+    std::erase(m_components, nullptr);
+    for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
+    std::erase(m_objects, nullptr);
+    for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
+    // Deleted last: an object's destructor may still look at the runtime.
+    auto destroyed = std::exchange(m_destroyedObjects, {});
+    destroyed.clear();
 }
 
 void Runtime::DestroyAll(bool keepPersistent) {
@@ -181,23 +226,42 @@ void Runtime::DestroyAll(bool keepPersistent) {
 // ---- the frame -------------------------------------------------------------
 
 template <typename Fn>
-void Runtime::ForEachLiveComponent(Fn&& fn) {
+void Runtime::ForEachLive(const std::vector<Component*>& list, Fn&& fn) {
     // Index loop: hooks may add components (they join the next pass).
-    const std::size_t count = m_components.size();
-    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->m_started && c->m_enabledNotified && !c->m_destroying) fn(*c);
     }
 }
 
+// Starts the queued components in creation order. A component queued during
+// the pass starts in it when it comes after the one starting now, else at the
+// next pass: the order a walk over every component by creation would give.
 void Runtime::RunStarts() {
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    bool walking = false;
+    std::uint64_t position = 0;
+    while (!m_startQueue.empty()) {
+        std::pop_heap(m_startQueue.begin(), m_startQueue.end(), StartsLater);
+        Component* c = m_startQueue.back();
+        m_startQueue.pop_back();
+        if (walking && c->m_serial < position) {
+            m_startLater.push_back(c);
+            continue;
+        }
+        c->m_startQueued = false;
+        walking = true;
+        position = c->m_serial;
         if (!c->m_started && c->m_enabledNotified && !c->m_destroying) {
             c->m_started = true;
             c->Start();
         }
     }
+    for (Component* c : m_startLater) {
+        m_startQueue.push_back(c);
+        std::push_heap(m_startQueue.begin(), m_startQueue.end(), StartsLater);
+    }
+    m_startLater.clear();
 }
 
 void Runtime::RunFixedSteps(double scaledDelta) {
@@ -209,7 +273,7 @@ void Runtime::RunFixedSteps(double scaledDelta) {
         m_fixedAccumulator -= step;
         m_time.inFixedTimeStep = true;
         m_time.deltaTime = static_cast<float>(step);
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
         stage(FrameStage::AfterFixedStep).Invoke();
         m_time.inFixedTimeStep = false;
         m_time.deltaTime = frameDelta;
@@ -230,10 +294,10 @@ void Runtime::Frame(double realDeltaSeconds) {
     stage(FrameStage::Input).Invoke();
     RunStarts();
     RunFixedSteps(scaled);
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ForEachLive(m_updaters, [](Component& c) { c.Update(); });
     m_coroutines.RunFramePass();
     stage(FrameStage::AfterUpdate).Invoke();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachLive(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     stage(FrameStage::AfterLateUpdate).Invoke();
     stage(FrameStage::Draw).Invoke();
     m_coroutines.RunEndOfFramePass();
@@ -262,7 +326,7 @@ void Runtime::SetApplicationPaused(bool paused) {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (c->m_awoken && !c->m_destroying && c->m_gameObject->activeInHierarchy())
+        if (c && c->m_awoken && !c->m_destroying && c->m_gameObject->activeInHierarchy())
             c->OnApplicationPause(paused);
     }
 }
@@ -272,7 +336,8 @@ void Runtime::Shutdown() {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
         Component* c = m_components[i];
-        if (c->m_awoken && !c->m_destroying && c->m_gameObject->activeInHierarchy()) c->OnApplicationQuit();
+        if (c && c->m_awoken && !c->m_destroying && c->m_gameObject->activeInHierarchy())
+            c->OnApplicationQuit();
     }
     DestroyAll(false);
     m_shutDown = true;

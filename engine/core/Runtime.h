@@ -98,11 +98,15 @@ class Runtime {
     friend class Component;
 
     GameObject* AdoptObject(std::unique_ptr<GameObject> object);
-    void AdoptComponent(Component* component);
+    void AdoptComponent(Component* component, std::uint8_t passes);
+    // Queues a component that became enabled for its Start (once).
+    void QueueStart(Component& component);
+    // The start queue's heap order: later creation first out last.
+    static bool StartsLater(const Component* a, const Component* b);
     void RunStarts();
     void RunFixedSteps(double scaledDelta);
     template <typename Fn>
-    void ForEachLiveComponent(Fn&& fn);
+    void ForEachLive(const std::vector<Component*>& list, Fn&& fn);
     void ProcessDestruction();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
@@ -118,8 +122,26 @@ class Runtime {
     TimeState m_time;
     double m_fixedAccumulator = 0.0;
 
-    std::vector<std::unique_ptr<GameObject>> m_objects;  // every object, creation order
-    std::vector<Component*> m_components;                // every component, creation order
+    // Every object and every component, creation order. Destruction leaves a
+    // null hole (the object itself waits in m_destroyedObjects) and the lists
+    // are closed up once at the end of ProcessDestruction: destroying a level
+    // of thousands of parts stays linear.
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_components;
+    std::vector<std::unique_ptr<GameObject>> m_destroyedObjects;
+    bool m_hasHoles = false;
+    void CloseHoles();
+    // The components whose class overrides each per-frame pass, creation order:
+    // the frame walks these instead of every component.
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
+    // Enabled components not started yet, as a min-heap on creation order;
+    // those queued behind the pass's position wait for the next pass, as an
+    // index walk over m_components would.
+    std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_startLater;
+    std::uint64_t m_nextSerial = 0;
     std::vector<GameObject*> m_pendingObjects;
     std::vector<Component*> m_pendingComponents;
 

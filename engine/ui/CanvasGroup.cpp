@@ -11,10 +11,12 @@ namespace {
 template <typename Fn>
 void WalkGroups(const GameObject& object, Fn&& fn) {
     for (const GameObject* o = &object; o; o = o->parent()) {
+        if (!o->hasKind(CanvasGroup::kKindBit)) continue;
         bool stop = false;
         for (const auto& c : o->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!group || !group->enabled() || group->isDestroying()) continue;
+            if ((c->kindBits() & CanvasGroup::kKindBit) == 0) continue;
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
+            if (!group->enabled() || group->isDestroying()) continue;
             if (!fn(*group) || group->ignoreParentGroups()) stop = true;
         }
         if (stop) return;

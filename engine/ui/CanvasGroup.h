@@ -12,6 +12,9 @@ class GameObject;
 
 class CanvasGroup : public Component {
   public:
+    static constexpr std::uint32_t kKindBit = 1u << 0;
+    std::uint32_t kindBits() const override { return kKindBit; }
+
     float alpha() const { return m_alpha; }
     void SetAlpha(float alpha) { m_alpha = alpha; }
     bool interactable() const { return m_interactable; }

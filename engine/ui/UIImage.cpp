@@ -56,6 +56,12 @@ glm::vec4 UIImage::DrawRect(const RectLayout& layout) const {
 }
 
 void UIImage::Emit(QuadSink& sink) {
+    if (m_spriteSource) {
+        // Moved out first: the source may set another sprite itself.
+        std::function<Sprite()> source = std::move(m_spriteSource);
+        m_spriteSource = nullptr;
+        m_sprite = source();
+    }
     const glm::vec4 color = finalColor();
     const glm::vec4 rect = DrawRect(sink.layout());
     if (rect.z <= 0.0f || rect.w <= 0.0f) return;

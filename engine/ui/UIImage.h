@@ -12,6 +12,8 @@
 // fitted inside it with preserveAspect), Sliced (nine-slice) and Filled (a
 // part of the sprite revealed by fillAmount: horizontally, vertically or as a
 // radial sweep). With no sprite the image is a plain colour. Main thread only.
+#include <functional>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -41,7 +43,19 @@ class UIImage : public Graphic {
     enum class FillOrigin { Left, Right, Bottom, Top };
 
     const Sprite& sprite() const { return m_sprite; }
-    void SetSprite(const Sprite& sprite) { m_sprite = sprite; }
+    void SetSprite(const Sprite& sprite) {
+        m_sprite = sprite;
+        m_spriteSource = nullptr;
+    }
+    // A picture made only when the image is first drawn, so runs that draw
+    // nothing (headless) never paint it: until then the image shows `stand`
+    // (usually a size with no texture); at the first Emit `source` runs once
+    // and its sprite replaces the stand-in. SetSprite cancels a pending source.
+    void SetSpriteSource(const Sprite& stand, std::function<Sprite()> source) {
+        m_sprite = stand;
+        m_spriteSource = std::move(source);
+    }
+    bool hasPendingSprite() const { return static_cast<bool>(m_spriteSource); }
     Type type() const { return m_type; }
     void SetType(Type type) { m_type = type; }
     bool preserveAspect() const { return m_preserveAspect; }
@@ -72,6 +86,7 @@ class UIImage : public Graphic {
     void EmitRadial(QuadSink& sink, const glm::vec4& rect, const glm::vec4& color) const;
 
     Sprite m_sprite;
+    std::function<Sprite()> m_spriteSource;
     Type m_type = Type::Simple;
     bool m_preserveAspect = false;
     float m_borderScale = 1.0f;

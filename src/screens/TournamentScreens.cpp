@@ -11,19 +11,19 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticleRenderer.h"
+#include "engine/render/TextureStore.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "screens/FederationTerritory.h"
-#include "engine/render/TextureStore.h"
-#include "engine/ui/RectMask.h"
 #include "match_ui/MatchArt.h"
+#include "screens/FederationTerritory.h"
 #include "screens/SelectFlagPopup.h"
 #include "screens/ShopScreens.h"
+#include "screens/TerritorySelector.h"
 #include "screens/TournamentMaps.h"
 #include "screens/TournamentPanel.h"
-#include "screens/TerritorySelector.h"
 #include "screens/UnlockTournamentPopup.h"
 #include "ui/FlagPictures.h"
 #include "ui/PushButton.h"
@@ -423,9 +423,10 @@ engine::GameObject* MapView(engine::GameObject* parent, const char* name, bool i
     window->AddComponent<engine::RectMask>();
     engine::GameObject* map = Kit::MakeRect(window, "Map", Center, {0.0f, 0.0f}, TournamentMaps::kMapSize);
     engine::RectTransform::Of(*map).SetPivot({0.5f, 0.5f});
-    Picture(map, "Land", Center, {0.0f, 0.0f}, TournamentMaps::kMapSize,
-            international ? TournamentMaps::WorldMap() : TournamentMaps::NationalMap())
-        ->SetPreserveAspect(false);
+    // The map is painted on the CPU: only when it is first drawn.
+    engine::UIImage* land = Picture(map, "Land", Center, {0.0f, 0.0f}, TournamentMaps::kMapSize, {});
+    land->SetPreserveAspect(false);
+    land->SetSpriteSource({}, international ? &TournamentMaps::WorldMap : &TournamentMaps::NationalMap);
     if (const std::vector<FederationInfo>* list = Opponents(international)) {
         for (std::size_t i = 0; i < list->size(); ++i)
             markers.emplace_back(BuildFederationTerritory(map, (*list)[i],

@@ -200,3 +200,95 @@ TEST(Lifecycle, EngineStagesRunBetweenTheComponentHooks) {
     runtime.Frame(1.0 / 60.0);
     EXPECT_EQ(journal, (Journal{"a.Update", "a.LateUpdate"}));
 }
+
+namespace {
+
+// Activates another object from its Start, and notes its fixed steps.
+class Activator : public engine::Component {
+  public:
+    Activator(Journal& journal, std::string label, GameObject* target)
+        : m_journal(journal), m_label(std::move(label)), m_target(target) {}
+    void Start() override {
+        m_journal.push_back(m_label + ".Start");
+        if (m_target) m_target->SetActive(true);
+    }
+    void FixedUpdate() override { m_journal.push_back(m_label + ".FixedUpdate"); }
+
+  private:
+    Journal& m_journal;
+    std::string m_label;
+    GameObject* m_target;
+};
+
+// A component with no per-frame hook of its own, and one that inherits its
+// Update from a base between it and Component.
+class Quiet : public engine::Component {};
+class CountingBase : public engine::Component {
+  public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class Inherits : public CountingBase {};
+
+}  // namespace
+
+// Components enabled during a start pass: one created after the starting
+// component starts in the same pass; one created before it waits for the
+// next pass (after the frame's fixed step), as a walk in creation order gives.
+TEST(Lifecycle, ComponentsEnabledDuringStartsFollowCreationOrder) {
+    Journal journal;
+    Runtime runtime;
+    runtime.timeState().fixedDeltaTime = 1.0f / 60.0f;
+    auto* early = GameObject::Create("early");
+    auto* first = GameObject::Create("first");
+    auto* later = GameObject::Create("later");
+    auto* last = GameObject::Create("last");
+    early->SetActive(false);
+    later->SetActive(false);
+    early->AddComponent<Activator>(journal, "early", nullptr);
+    first->AddComponent<Activator>(journal, "first", later);
+    later->AddComponent<Activator>(journal, "later", nullptr);
+    last->AddComponent<Activator>(journal, "last", early);
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(journal, (Journal{"first.Start", "later.Start", "last.Start", "first.FixedUpdate",
+                                "later.FixedUpdate", "last.FixedUpdate", "early.Start"}));
+}
+
+TEST(Lifecycle, PassesFollowWhatAClassOverrides) {
+    using engine::Component;
+    EXPECT_EQ(Component::PassesOf<Quiet>(), 0);
+    EXPECT_EQ(Component::PassesOf<Inherits>(), Component::kUpdatePass);
+    EXPECT_EQ(Component::PassesOf<Recorder>(),
+              Component::kFixedUpdatePass | Component::kUpdatePass | Component::kLateUpdatePass);
+    Runtime runtime;
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Quiet>();
+    auto* inherits = go->AddComponent<Inherits>();
+    runtime.Frame(1.0 / 60.0);
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(inherits->updates, 2) << "an Update inherited from a base still runs";
+}
+
+// Destroying many objects at once, some of them while others are destroyed,
+// leaves the survivors updated in their order and findable.
+TEST(Lifecycle, DestroyingManyKeepsTheSurvivorsInOrder) {
+    Journal journal;
+    Runtime runtime;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 20; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>(journal, std::to_string(i))->logUpdates = true;
+    }
+    runtime.Frame(1.0 / 60.0);
+    for (int i = 0; i < 20; i += 2) runtime.Destroy(objects[static_cast<std::size_t>(i)]);
+    runtime.Frame(1.0 / 60.0);
+    journal.clear();
+    runtime.Frame(1.0 / 60.0);
+    Journal expected;
+    for (int i = 1; i < 20; i += 2) expected.push_back(std::to_string(i) + ".Update");
+    for (int i = 1; i < 20; i += 2) expected.push_back(std::to_string(i) + ".LateUpdate");
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(runtime.objectCount(), 10u);
+    EXPECT_EQ(runtime.FindRoot("o3"), objects[3]);
+    EXPECT_EQ(runtime.FindRoot("o4"), nullptr);
+}

@@ -371,3 +371,50 @@ TEST(RoundedRect, PictureHasRoundCornersAndASoftShadowBelow) {
     EXPECT_EQ(a.texture, b.texture);
     EXPECT_NE(a.texture, c.texture);
 }
+
+// A group removed from an object stops counting at once: the walk up the
+// hierarchy skips objects that hold no group any more.
+TEST_F(CanvasDrawing, ARemovedGroupNoLongerCounts) {
+    GameObject* outer = Box("outer", nullptr, {621, 1344}, {600, 600});
+    auto* group = outer->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0.5f);
+    group->SetInteractable(false);
+    auto* image = ImageBox("image", outer, {200, 200}, {100, 100})->GetComponent<UIImage>();
+    EXPECT_NEAR(engine::CanvasGroup::AlphaAt(image->gameObject()), 0.5f, 1e-5f);
+    EXPECT_FALSE(engine::CanvasGroup::InteractableAt(image->gameObject()));
+    engine::Runtime::Current().Destroy(group);
+    engine::Runtime::Current().Frame(1.0 / 60.0);
+    EXPECT_NEAR(engine::CanvasGroup::AlphaAt(image->gameObject()), 1.0f, 1e-5f);
+    EXPECT_TRUE(engine::CanvasGroup::InteractableAt(image->gameObject()));
+}
+
+// A picture given as a source is made at the first draw only, once, and a
+// sprite set before that draw cancels it.
+TEST_F(CanvasDrawing, ASpriteSourceRunsAtTheFirstDrawOnly) {
+    auto* image = ImageBox("lazy", nullptr, {621, 1344}, {100, 100})->GetComponent<UIImage>();
+    int made = 0;
+    image->SetSpriteSource({}, [&made] {
+        ++made;
+        engine::Sprite sprite;
+        sprite.texture = 7;
+        sprite.size = {10.0f, 10.0f};
+        return sprite;
+    });
+    EXPECT_TRUE(image->hasPendingSprite());
+    EXPECT_EQ(made, 0) << "nothing is painted before a draw";
+    auto quads = Draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, 7u);
+    Draw();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(image->hasPendingSprite());
+
+    auto* other = ImageBox("cancelled", nullptr, {621, 1344}, {100, 100})->GetComponent<UIImage>();
+    other->SetSpriteSource({}, [&made] {
+        ++made;
+        return engine::Sprite{};
+    });
+    other->SetSprite({});
+    Draw();
+    EXPECT_EQ(made, 1);
+}
