@@ -18,6 +18,8 @@ LogLevel& EchoLevel() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "[debug] ";
         case LogLevel::Info:
             return "[info] ";
         case LogLevel::Warning:
@@ -39,6 +41,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetEchoLevel(LogLevel level) {
     EchoLevel() = level;
+}
+
+LogLevel Log::echoLevel() {
+    return EchoLevel();
 }
 
 LogCapture::LogCapture() {
@@ -70,7 +76,7 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 std::string LogCapture::Diagnostics() const {
     std::string out;
     for (const LogEntry& e : m_entries)
-        if (e.level != LogLevel::Info) out += e.text + "\n";
+        if (e.level >= LogLevel::Warning) out += e.text + "\n";
     return out;
 }
 

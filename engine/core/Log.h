@@ -1,13 +1,16 @@
 #pragma once
-// Engine log: three levels, written to standard error and to any attached
-// capture. Main thread only (the game has no worker threads).
+// Engine log: four levels, written to standard error and to any attached
+// capture. Debug is for developers (traces of flows, service stubs, timings):
+// it is not echoed unless the echo level is lowered to it (the program's
+// --verbose flag); Info and above are echoed. Captures see every level.
+// Main thread only (the game has no worker threads).
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 struct LogEntry {
     LogLevel level;
@@ -16,13 +19,16 @@ struct LogEntry {
 
 class Log {
   public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    // Lowest level echoed to standard error (captures always see every line).
+    // Lowest level echoed to standard error (captures always see every line);
+    // Info at start.
     static void SetEchoLevel(LogLevel level);
+    static LogLevel echoLevel();
 };
 
 // Records every log line written while it lives; captures nest (the innermost

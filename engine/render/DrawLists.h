@@ -9,7 +9,12 @@
 //
 // Overlay coordinates are window pixels with the origin at the bottom-left
 // corner and y up, like touch positions. Colours are linear 0..1 RGBA,
-// straight alpha. Main thread only.
+// straight alpha. The overlay shows only inside the view (the letterbox
+// rectangle of the current Screen size): each quad is cut to it as it is
+// added, its texture coordinates following the cut, and a quad wholly outside
+// it is dropped, so nothing draws in the bars of a window of another shape.
+// Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +45,10 @@ struct OverlayBatch {
 class OverlayList {
   public:
     // A quad from four corners in order bottom-left, bottom-right, top-right,
-    // top-left, with matching texture coordinates.
+    // top-left, with matching texture coordinates, cut to the view. A quad
+    // wholly inside stays four vertices and six indices, and so does an
+    // axis-aligned one cut at its sides; a turned quad cut by an edge of the
+    // view becomes the triangles of its visible part.
     void AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
                  TextureId texture, const glm::vec4& clip = {0.0f, 0.0f, -1.0f, 0.0f});
     // An axis-aligned rectangle (x, y of the bottom-left corner, width, height)
@@ -53,7 +61,17 @@ class OverlayList {
     bool empty() const { return m_batches.empty(); }
     void Clear();
 
+    // The view the quads are cut to, in window pixels (x, y of the bottom-left
+    // corner, width, height): the letterbox rectangle of the current Screen.
+    // An empty Screen gives a negative width: nothing is cut.
+    static glm::vec4 ViewRect();
+
   private:
+    // Appends vertices and the triangles over them (indices relative to the
+    // first vertex) to the batch of this texture and clip.
+    void Append(const OverlayVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                std::size_t indexCount, TextureId texture, const glm::vec4& clip);
+
     std::vector<OverlayVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::vector<OverlayBatch> m_batches;

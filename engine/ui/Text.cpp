@@ -1,7 +1,10 @@
 #include "engine/ui/Text.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -26,8 +29,26 @@ HorizontalAlign Text::horizontalAlign() const {
     }
 }
 
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+// True for a code point that belongs to the character before it: combining
+// marks, joiners, variation selectors, emoji modifiers and tags. A cut before
+// one of these would split what the player sees as one letter or emoji.
+bool JoinsPrevious(char32_t c) {
+    const auto cp = static_cast<UChar32>(c);
+    return u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND) || u_hasBinaryProperty(cp, UCHAR_EMOJI_MODIFIER) ||
+           c == U'\u200D' || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+}  // namespace
+
 glm::vec2 Text::Measure(float fontSize, float wrapWidth) const {
-    const std::string shown = displayedText();
+    return MeasureString(displayedText(), fontSize, wrapWidth);
+}
+
+glm::vec2 Text::MeasureString(std::string_view shown, float fontSize, float wrapWidth) const {
     TextLayoutRequest request;
     request.text = shown;
     request.family = m_font;
@@ -42,7 +63,7 @@ glm::vec2 Text::Measure(float fontSize, float wrapWidth) const {
 
 glm::vec2 Text::preferredSize() const {
     const glm::vec2 unwrapped = Measure(resolvedFontSize(), 0.0f);
-    if (!m_wordWrap) return unwrapped;
+    if (!wraps()) return unwrapped;
     const float width = rectTransform().size().x;
     return {unwrapped.x, width > 0.0f ? Measure(resolvedFontSize(), width).y : unwrapped.y};
 }
@@ -53,7 +74,7 @@ int Text::lineCount() const {
     request.text = shown;
     request.family = m_font;
     request.pixelSize = std::max(1, static_cast<int>(std::lround(resolvedFontSize())));
-    request.wrapWidth = m_wordWrap ? static_cast<int>(std::floor(rectTransform().size().x)) : 0;
+    request.wrapWidth = wraps() ? static_cast<int>(std::floor(rectTransform().size().x)) : 0;
     request.lineSpacing = m_lineSpacing;
     return shown.empty() ? 0 : static_cast<int>(TextRenderer::Layout(request).lines.size());
 }
@@ -61,7 +82,7 @@ int Text::lineCount() const {
 float Text::resolvedFontSize() const {
     if (!m_bestFit || m_text.empty()) return m_fontSize;
     const glm::vec2 box = rectTransform().size();
-    const FitKey key{displayedText(), m_font, box, m_fontSize, m_bestFitMin, m_lineSpacing, m_wordWrap};
+    const FitKey key{displayedText(), m_font, box, m_fontSize, m_bestFitMin, m_lineSpacing, wraps()};
     if (m_fitValid && key == m_fitKey) return m_fitSize;
     m_fitKey = key;
     m_fitValid = true;
@@ -71,7 +92,7 @@ float Text::resolvedFontSize() const {
 
 float Text::FindBestFit(glm::vec2 box) const {
     auto fits = [&](int size) {
-        const glm::vec2 s = Measure(static_cast<float>(size), m_wordWrap ? box.x : 0.0f);
+        const glm::vec2 s = Measure(static_cast<float>(size), wraps() ? box.x : 0.0f);
         return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
     };
     int lo = std::max(1, static_cast<int>(std::floor(m_bestFitMin)));
@@ -84,6 +105,44 @@ float Text::FindBestFit(glm::vec2 box) const {
         (fits(mid) ? lo : hi) = mid;
     }
     return static_cast<float>(lo);
+}
+
+std::string Text::shownText() const {
+    std::string shown = displayedText();
+    if (m_overflow != TextOverflow::Ellipsis || shown.empty()) return shown;
+    const float size = resolvedFontSize();
+    const float width = rectTransform().size().x;
+    const CutKey key{shown, m_font, size, width};
+    if (m_cutValid && key == m_cutKey) return m_cutResult;
+    m_cutKey = key;
+    m_cutValid = true;
+    m_cutResult = Ellipsize(shown, size, width);
+    return m_cutResult;
+}
+
+std::string Text::Ellipsize(const std::string& text, float fontSize, float width) const {
+    const auto fits = [&](std::string_view candidate) {
+        return MeasureString(candidate, fontSize, 0.0f).x <= width + 0.5f;
+    };
+    if (!(width > 0.0f) || fits(text)) return text;
+    const std::vector<char32_t> codepoints = TextRenderer::DecodeUtf8(text);
+    // The places a cut may fall: before a code point that starts a character.
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t i = 1; i < codepoints.size(); ++i)
+        if (!JoinsPrevious(codepoints[i]) && codepoints[i - 1] != U'\u200D') cuts.push_back(i);
+    const auto candidate = [&](std::size_t cut) {
+        std::size_t end = cut;
+        while (end > 0 && (codepoints[end - 1] == U' ' || codepoints[end - 1] == U'\u00A0')) --end;
+        return TextRenderer::EncodeUtf8(codepoints, 0, end) + std::string(kEllipsis);
+    };
+    // The longest head that fits with the ellipsis (widths grow with the
+    // head); the ellipsis alone when none does.
+    std::size_t lo = 0, hi = cuts.size();
+    while (hi - lo > 1) {
+        const std::size_t mid = (lo + hi) / 2;
+        (fits(candidate(cuts[mid])) ? lo : hi) = mid;
+    }
+    return candidate(cuts[lo]);
 }
 
 void Text::ReleaseTextures() {
@@ -134,10 +193,10 @@ void Text::Emit(QuadSink& sink) {
         m_store = &store;
     }
     RenderKey key;
-    key.text = displayedText();
+    key.text = shownText();
     key.font = m_font;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(resolvedFontSize() * scale)));
-    key.wrap = m_wordWrap ? std::max(1, static_cast<int>(std::floor(layout.size.x * scale))) : 0;
+    key.wrap = wraps() ? std::max(1, static_cast<int>(std::floor(layout.size.x * scale))) : 0;
     key.outline =
         m_outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(m_outlineWidth * scale))) : 0;
     key.lineSpacing = m_lineSpacing;

@@ -12,11 +12,18 @@
 // in the rectangle by the vertical part, each line by the horizontal part.
 // With wordWrap the lines break to the rectangle's width; without it a text
 // wider than the rectangle overflows it on both sides as its alignment says.
-// bestFit shrinks the font (down to bestFitMinSize) until the text fits the
-// rectangle. upperCase shows the string in capitals. An outline and a drop
+// bestFit shrinks the font (down to its minimum size, never below) until the
+// text fits the rectangle. With the Ellipsis overflow the text stays on one
+// line, and when it is still wider than the rectangle (at the best-fit
+// minimum, or at fontSize without best fit) the end is cut off and "…"
+// shown instead, measured with the font's own metrics; the cut falls between
+// characters (a code point and the marks and joiners that go with it stay
+// together), so any UTF-8 name stays valid. text() keeps the whole string.
+// upperCase shows the string in capitals. An outline and a drop
 // shadow are available. See TextRenderer for fonts and fallbacks. Texts do
 // not catch pointers unless SetRaycastTarget(true) is called. Main thread only.
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -26,6 +33,10 @@
 #include "engine/ui/TextRenderer.h"
 
 namespace engine {
+
+// What a text too wide for its rectangle does: overflow it (or wrap, with
+// wordWrap), or stay on one line cut with an ellipsis.
+enum class TextOverflow { Overflow, Ellipsis };
 
 enum class TextAnchor {
     UpperLeft,
@@ -58,6 +69,15 @@ class Text : public Graphic {
         m_bestFit = value;
         m_bestFitMin = minSize;
     }
+    float bestFitMinSize() const { return m_bestFitMin; }
+    TextOverflow overflow() const { return m_overflow; }
+    void SetOverflow(TextOverflow mode) { m_overflow = mode; }
+    // The usual look of a name in a box: best fit from fontSize down to
+    // minSize, then the ellipsis.
+    void SetFitWithEllipsis(float minSize) {
+        SetBestFit(true, minSize);
+        SetOverflow(TextOverflow::Ellipsis);
+    }
     float lineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
     bool upperCase() const { return m_upperCase; }
@@ -81,8 +101,13 @@ class Text : public Graphic {
     }
     void ClearShadow() { m_shadow = false; }
 
-    // The string as shown (capitals when upperCase).
+    // The string in the case shown (capitals when upperCase), whole.
     std::string displayedText() const;
+    // What is drawn: displayedText(), cut with "…" to the rectangle's width
+    // with the Ellipsis overflow.
+    std::string shownText() const;
+    // True when shownText() is cut.
+    bool isTruncated() const { return shownText() != displayedText(); }
     // Size in canvas units at the reference size: the unwrapped width, and the
     // height of the lines at the rectangle's width when wrapping.
     glm::vec2 preferredSize() const;
@@ -111,6 +136,10 @@ class Text : public Graphic {
     };
     HorizontalAlign horizontalAlign() const;
     float FindBestFit(glm::vec2 box) const;
+    // Lines break at the rectangle's width only with wordWrap and no ellipsis.
+    bool wraps() const { return m_wordWrap && m_overflow != TextOverflow::Ellipsis; }
+    glm::vec2 MeasureString(std::string_view text, float fontSize, float wrapWidth) const;
+    std::string Ellipsize(const std::string& text, float fontSize, float width) const;
     void ReleaseTextures();
     void Upload(TextureId& id, glm::ivec2& size, const Image& image);
 
@@ -123,6 +152,7 @@ class Text : public Graphic {
     float m_bestFitMin = 10.0f;
     float m_lineSpacing = 1.0f;
     bool m_upperCase = false;
+    TextOverflow m_overflow = TextOverflow::Overflow;
     glm::vec4 m_outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float m_outlineWidth = 0.0f;
     glm::vec4 m_shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
@@ -142,6 +172,15 @@ class Text : public Graphic {
     mutable FitKey m_fitKey;
     mutable float m_fitSize = 0.0f;
     mutable bool m_fitValid = false;
+    // The last cut: for this string, font, size and width, this text.
+    struct CutKey {
+        std::string text, font;
+        float size = 0, width = 0;
+        bool operator==(const CutKey&) const = default;
+    };
+    mutable CutKey m_cutKey;
+    mutable std::string m_cutResult;
+    mutable bool m_cutValid = false;
 
     // The object scale seen at the last draw, and the resting one the picture is rendered for.
     float m_lastObjectScale = 0.0f;

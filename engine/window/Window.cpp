@@ -47,8 +47,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
     window->RefreshDrawableSize();
     const char* driver = SDL_GetCurrentVideoDriver();
-    Log::Info("Window: " + std::to_string(window->m_drawableWidth) + " x " +
-              std::to_string(window->m_drawableHeight) + " pixels, video driver " + (driver ? driver : "?"));
+    Log::Debug("Window: " + std::to_string(window->m_drawableWidth) + " x " +
+               std::to_string(window->m_drawableHeight) + " pixels, video driver " + (driver ? driver : "?"));
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window->m_window, &mode) == 0 && mode.refresh_rate > 0)
         window->m_refreshSeconds = 1.0 / mode.refresh_rate;

@@ -144,6 +144,14 @@ std::filesystem::path ContentFolder(const RunOptions& options) {
 }
 
 int RunGame(const RunOptions& options) {
+    // --verbose: the debug lines join the echo for this run.
+    struct EchoLevelScope {
+        engine::LogLevel previous = engine::Log::echoLevel();
+        explicit EchoLevelScope(bool verbose) {
+            if (verbose) engine::Log::SetEchoLevel(engine::LogLevel::Debug);
+        }
+        ~EchoLevelScope() { engine::Log::SetEchoLevel(previous); }
+    } echoLevel(options.verbose);
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(engine::WallClock::UtcSeconds()));
     engine::Random::InitState(seed);

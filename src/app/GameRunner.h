@@ -44,6 +44,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> contentDir;
     std::vector<std::pair<std::string, std::string>> remoteOverrides;
     bool cheats = false;                // builds the debug cheat menu in the main scene
+    bool verbose = false;               // echoes the log's debug lines too
     std::function<bool()> interrupted;  // polled once per frame; true ends the run
     FrameHooks hooks;
 };

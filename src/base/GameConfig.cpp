@@ -307,7 +307,7 @@ void GameConfig::OnRemoteSettingsUpdate() {
     game.appReview = remote.GetIntValue("AppReview");
     application.dailyReward = remote.GetIntValue("DailyReward");
 
-    engine::Log::Info("GameConfig - OnRemoteSettingsUpdate()");
+    engine::Log::Debug("GameConfig - OnRemoteSettingsUpdate()");
     onInitialized.InvokeOnce();
 }
 

@@ -141,8 +141,8 @@ void ApplicationManager::ApplyFrameRate() {
 void ApplicationManager::CheckCulture() {
     const std::string language = engine::Cultures::DeviceLanguageEnglishName();
     m_currentCulture = engine::Cultures::Choose(language, engine::Cultures::InDeviceOrder());
-    engine::Log::Info("Culture: " +
-                      (m_currentCulture.isInvariant() ? std::string("invariant") : m_currentCulture.name()));
+    engine::Log::Debug("Culture: " +
+                       (m_currentCulture.isInvariant() ? std::string("invariant") : m_currentCulture.name()));
 }
 
 // ---- frame, pause, quit ------------------------------------------------------
@@ -243,15 +243,15 @@ bool ApplicationManager::isAdsEnabled() {
 
 bool ApplicationManager::canWatchRewardedVideo() {
     if (!isAdsEnabled()) {
-        engine::Log::Info("Hello here is the lady that stops the ads 404");
+        engine::Log::Debug("Hello here is the lady that stops the ads 404");
         return false;
     }
     if (!Kelvo::KVMediation::IsNetworkReachable()) {
-        engine::Log::Info("Hello here is the lady that stops the ads 410");
+        engine::Log::Debug("Hello here is the lady that stops the ads 410");
         return false;
     }
     if (!Kelvo::KVMediation::IsAdNetworkInitialized()) {
-        engine::Log::Info("Hello here is the lady that stops the ads 415");
+        engine::Log::Debug("Hello here is the lady that stops the ads 415");
         return false;
     }
     return Kelvo::KVMediation::IsRewardedReady();

@@ -37,7 +37,7 @@ namespace Kit = Vantor::UI::Kit;
 constexpr float kHandSize = 260.0f;
 constexpr float kGoodSwipeLength = 675.0f;
 // The dark translucent pills the counters sit on over the 3D scene (as the money bar's).
-constexpr glm::vec4 kPill{0.07f, 0.10f, 0.17f, 0.62f};
+constexpr glm::vec4 kPill{0.07f, 0.10f, 0.17f, 0.92f};  // opaque enough to read on any background
 constexpr glm::vec4 kTextShadow{0.0f, 0.0f, 0.0f, 0.45f};
 
 // The hand slides up from the bottom of the screen, fading in and out, over and over.

@@ -11,6 +11,7 @@
 #include "match/BagTemplates.h"
 #include "match_ui/MatchArt.h"
 #include "match_ui/SmallScore.h"
+#include "ui/UiKit.h"
 
 using Vantor::Scene::MainScene::UI::SmallScore;
 namespace Art = Vantor::Scene::MainScene::UI::Art;
@@ -62,7 +63,7 @@ PlayerInfo* PlayerInfo::CreateAuthored(engine::GameObject* parent, bool isPlayer
         Art::Rect(&header.gameObject(), "Name", {0.0f, 0.5f}, {36.0f, 0.0f}, {kCardSize.x - 200.0f, 100.0f});
     auto* name = Art::Label(nameRect.gameObject(), "PLAYER", Art::kTitleFont, Art::kLabelSize, Art::kWhite,
                             engine::TextAnchor::MiddleLeft);
-    name->SetBestFit(true, 30.0f);
+    Vantor::UI::Kit::StyleAsName(*name);
     engine::RectTransform& totalRect =
         Art::Rect(&header.gameObject(), "Total", {1.0f, 0.5f}, {-30.0f, -2.0f}, {140.0f, 110.0f});
     auto* total = Art::Label(totalRect.gameObject(), "0", Art::kTitleFont, 96.0f, Art::kWhite,

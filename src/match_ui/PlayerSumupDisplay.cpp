@@ -12,8 +12,11 @@
 #include "engine/ui/UIImage.h"
 #include "match_ui/MatchArt.h"
 #include "ui/FlagPictures.h"
+#include "ui/UiKit.h"
 
 namespace Vantor::Scene::MainScene::UI {
+
+namespace Kit = Vantor::UI::Kit;
 
 PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* parent, bool isPlayer,
                                                        float width) {
@@ -27,12 +30,12 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
     engine::RectTransform& badge = Art::Rect(card, "Rank", {0.0f, 0.5f}, {30.0f, 0.0f}, {150.0f, 150.0f});
     engine::UIImage* badgeDisc = Art::Disc(badge.gameObject(), accent);
     engine::RectTransform& rankCaption =
-        Art::Rect(&badge.gameObject(), "Caption", {0.5f, 1.0f}, {0.0f, -22.0f}, {150.0f, 40.0f});
-    Art::Label(rankCaption.gameObject(), "RANK", Art::kLabelFont, 28.0f, Art::kWhite);
+        Art::Rect(&badge.gameObject(), "Caption", {0.5f, 1.0f}, {0.0f, -20.0f}, {150.0f, 44.0f});
+    Art::Label(rankCaption.gameObject(), "RANK", Art::kLabelFont, Kit::Size::MinReadable, Art::kWhite);
     engine::RectTransform& rankValue =
         Art::Rect(&badge.gameObject(), "Value", {0.5f, 0.0f}, {0.0f, 22.0f}, {140.0f, 80.0f});
     auto* rank = Art::Label(rankValue.gameObject(), "1", Art::kTitleFont, 68.0f, Art::kWhite);
-    rank->SetBestFit(true, 30.0f);
+    rank->SetBestFit(true, Kit::Size::MinReadable);
 
     const float textLeft = 210.0f;
     // Large name, shown when there is no flag.
@@ -41,7 +44,7 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
     auto* group = bigRect.gameObject().AddComponent<engine::CanvasGroup>();
     auto* bigName = Art::Label(bigRect.gameObject(), "PLAYER", Art::kTitleFont, 88.0f, Art::kInk,
                                engine::TextAnchor::MiddleLeft);
-    bigName->SetBestFit(true, 36.0f);
+    Kit::StyleAsName(*bigName);
 
     // Flag and small name.
     engine::RectTransform& flagRect =
@@ -59,7 +62,7 @@ PlayerSumupDisplay* PlayerSumupDisplay::CreateAuthored(engine::GameObject* paren
         Art::Rect(card, "Name", {0.0f, 0.5f}, {textLeft + 180.0f, 0.0f}, {width - textLeft - 220.0f, 100.0f});
     auto* smallName = Art::Label(smallRect.gameObject(), "PLAYER", Art::kTitleFont, Art::kLabelSize,
                                  Art::kInk, engine::TextAnchor::MiddleLeft);
-    smallName->SetBestFit(true, 30.0f);
+    Kit::StyleAsName(*smallName);
 
     auto* display = card->AddComponent<PlayerSumupDisplay>();
     display->m_playerNameCanvasGr = group;

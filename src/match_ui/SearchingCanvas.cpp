@@ -14,6 +14,7 @@
 #include "match/ClassicLevel.h"
 #include "match_ui/MatchArt.h"
 #include "match_ui/PlayerSumupDisplay.h"
+#include "ui/UiKit.h"
 
 namespace Art = Vantor::Scene::MainScene::UI::Art;
 using Vantor::Scene::MainScene::UI::PlayerSumupDisplay;
@@ -40,7 +41,7 @@ SearchingCanvas* SearchingCanvas::CreateAuthored(engine::GameObject* parent, Van
     auto* group = searching.gameObject().AddComponent<engine::CanvasGroup>();
     engine::RectTransform& pill =
         Art::Rect(&searching.gameObject(), "Pill", {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 170.0f});
-    Art::Rounded(pill.gameObject(), 85.0f, Art::Hex(0x1F2937, 0.75f), true);
+    Vantor::UI::Kit::AddPill(pill.gameObject(), Vantor::UI::Kit::Palette::PillDark, 85.0f);
     engine::RectTransform& label = Art::Fill(&pill.gameObject(), "Label");
     Art::Label(label.gameObject(), "SEARCHING OPPONENT...", Art::kTitleFont, 64.0f, Art::kWhite);
 

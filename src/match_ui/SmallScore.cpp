@@ -11,18 +11,27 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "match_ui/MatchArt.h"
+#include "ui/UiKit.h"
 
 namespace Vantor::Scene::MainScene::UI {
 namespace {
 
 constexpr float kUnfocusedRingScale = 2.0f;
+constexpr float kRimWidth = 0.06f;  // of the marker's size
+constexpr float kRimShade = 0.78f;
 
 }  // namespace
 
 SmallScore* SmallScore::CreateAuthored(engine::GameObject* parent, float size) {
     engine::RectTransform& root = Art::Rect(parent, "SmallScore", {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
     engine::GameObject& object = root.gameObject();
-    Art::Disc(object, Art::Hex(0xEEF1F5));
+    // An opaque face inside a darker rim: the marker reads the same over the
+    // card, the sky or the board.
+    constexpr glm::vec4 kFace = Art::Hex(0xEEF1F5);
+    Art::Disc(object, Vantor::UI::Kit::Darker(kFace, kRimShade));
+    engine::RectTransform& face = Art::Fill(&object, "Face");
+    face.SetSizeDelta(glm::vec2(-2.0f * size * kRimWidth));
+    Art::Disc(face.gameObject(), kFace);
     // The ring grown to scale 2 lies wholly outside the marker's square: the mask hides it.
     object.AddComponent<engine::RectMask>();
 

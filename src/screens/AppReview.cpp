@@ -38,7 +38,7 @@ void AppReview::RequestReview() {
 
 engine::Coroutine AppReview::RequestReviewCR() {
     m_requesting = true;
-    engine::Log::Info("app review request !!!!");
+    engine::Log::Debug("app review request !!!!");
     co_await engine::Seconds(1.0);
 
     std::string error;
@@ -54,7 +54,7 @@ engine::Coroutine AppReview::RequestReviewCR() {
     co_await engine::NextFrame();
     _playReviewInfo.reset();
     if (launched)
-        engine::Log::Info("app review request VALIDATE !!!!");
+        engine::Log::Debug("app review request VALIDATE !!!!");
     else {
         engine::Log::Error("ERROR with app review request !!!!");
         engine::Log::Info("AppReview - " + error);

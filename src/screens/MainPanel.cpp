@@ -184,7 +184,7 @@ void MainPanel::Init() {
     SetActive(dailyRewardButton, calendarOn);
     if (calendarOn && DailyRewardDue()) StartCoroutine(ShowDailyRewardCR());
 
-    engine::Log::Info("back to main menu");
+    engine::Log::Debug("back to main menu");
     if (gameManager && !gameManager->HasRandomUnlockableContentRemaining()) {
         engine::Log::Info("!!! no more unlockable content");
         SetActive(dailyRewardButton, false);

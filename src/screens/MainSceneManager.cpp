@@ -74,7 +74,7 @@ void MainSceneManager::StartManager() {
 void MainSceneManager::OnConfigurationFinal() {
     m_configInitialized.Reset();
     m_menuReady = true;
-    engine::Log::Info("MainSceneManager - configuration final, opening the main menu");
+    engine::Log::Debug("MainSceneManager - configuration final, opening the main menu");
     InitMainPanel();
 }
 

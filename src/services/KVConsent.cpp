@@ -32,7 +32,7 @@ void KVConsent::Load(const engine::Preferences& prefs) {
 
 bool KVConsent::Store(bool accepted, engine::Preferences* prefs) {
     Current() = accepted ? Answer::Accepted : Answer::Declined;
-    engine::Log::Info(std::string("KVConsent - the player ") + (accepted ? "accepted" : "declined"));
+    engine::Log::Debug(std::string("KVConsent - the player ") + (accepted ? "accepted" : "declined"));
     if (!prefs) {
         engine::Log::Error("KVConsent - no preferences store: the answer holds for this run only");
         return false;

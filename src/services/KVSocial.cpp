@@ -66,7 +66,7 @@ void KVSocial::SetVisibilityHandler(std::function<void(bool shown)> onVisibility
 }
 
 void KVSocial::ActivateApp() {
-    engine::Log::Info("KVSocial - ActivateApp()");
+    engine::Log::Debug("KVSocial - ActivateApp()");
     if (Get().activations < std::numeric_limits<std::int32_t>::max()) ++Get().activations;
     SocialEvent event;
     event.utcSeconds = engine::WallClock::UtcSeconds();
@@ -86,7 +86,7 @@ void KVSocial::LogPurchase(double amount, const std::string& currency,
 }
 
 void KVSocial::LogAppEvent(const std::string& eventName) {
-    engine::Log::Info("KVSocial - app event " + eventName);
+    engine::Log::Debug("KVSocial - app event " + eventName);
     SocialEvent event;
     event.utcSeconds = engine::WallClock::UtcSeconds();
     event.name = "appEvent";

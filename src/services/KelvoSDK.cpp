@@ -67,8 +67,8 @@ void KelvoSDK::Initialize(const ServicesSettings& settings, std::filesystem::pat
     state.attributionLtvTracker = std::make_unique<KVAttributionLtvTracker>(settings, prefs);
     state.attributionLtvTracker->Start();
     state.initialized = true;
-    engine::Log::Info(std::string("KelvoSDK - initialized") +
-                      (state.firstConnection ? " (first connection)" : ""));
+    engine::Log::Debug(std::string("KelvoSDK - initialized") +
+                       (state.firstConnection ? " (first connection)" : ""));
 }
 
 void KelvoSDK::Shutdown() {

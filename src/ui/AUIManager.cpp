@@ -292,9 +292,9 @@ void AUIManager::OpenProcessingPopup(const std::string& message) {
 }
 
 void AUIManager::CloseProcessingPopup() {
-    engine::Log::Info("processingPopup must close !!!");
+    engine::Log::Debug("processingPopup must close !!!");
     if (ProcessingPopup* processing = m_processingPopup.Get()) SetObjectActive(*processing, false);
-    engine::Log::Info("processingPopup closed !!!");
+    engine::Log::Debug("processingPopup closed !!!");
 }
 
 // ---- top canvases ----

@@ -31,8 +31,8 @@ void PushButton::UpdateInteractableState() {
     m_isAdAvailable = VideoAvailable();
     const bool effective = m_isInteractable && (m_isAdAvailable || !m_adButton);
     SetInteractable(effective);
-    engine::Log::Info(std::string("Hello here is the lady that stops the ads 75") +
-                      (effective ? "True" : "False"));
+    engine::Log::Debug(std::string("Hello here is the lady that stops the ads 75") +
+                       (effective ? "True" : "False"));
     OnInteractableChange(effective);
 }
 

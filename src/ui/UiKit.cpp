@@ -1,6 +1,7 @@
 #include "ui/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +27,8 @@ const char* FontOf(TextStyle style) {
             return Font::Black;
         case TextStyle::Number:
             return Font::Bold;
+        case TextStyle::Name:
+            return Font::Name;
         case TextStyle::Label:
         case TextStyle::Small:
             return Font::Label;
@@ -46,6 +49,7 @@ float SizeOf(TextStyle style) {
             return Size::Button;
         case TextStyle::Label:
         case TextStyle::Body:
+        case TextStyle::Name:
             return Size::Label;
         case TextStyle::Small:
             return Size::Small;
@@ -105,6 +109,24 @@ engine::Text* MakeText(engine::GameObject* parent, std::string name, std::string
     return StyleText(*object, std::move(text), style, color, alignment);
 }
 
+void StyleAsName(engine::Text& text, float minSize) {
+    text.SetFont(Font::Name);
+    text.SetWordWrap(false);
+    // A large name gives up some size before it is cut, not all of it.
+    const float floor = minSize >= 0.0f ? minSize : std::ceil(text.fontSize() * kNameShrinkLimit);
+    text.SetFitWithEllipsis(std::max(floor, Size::MinReadable));
+}
+
+engine::Text* MakeName(engine::GameObject* parent, std::string name, std::string text, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, float fontSize, const glm::vec4& color,
+                       engine::TextAnchor alignment) {
+    engine::Text* label = MakeText(parent, std::move(name), std::move(text), TextStyle::Name, anchor,
+                                   position, size, color, alignment);
+    label->SetFontSize(fontSize);
+    StyleAsName(*label);
+    return label;
+}
+
 // ---- surfaces ----
 
 engine::UIImage* AddRounded(engine::GameObject& object, const glm::vec4& color, float radius, bool shadow) {
@@ -122,6 +144,24 @@ engine::UIImage* MakePanel(engine::GameObject* parent, std::string name, glm::ve
                            glm::vec2 size, const glm::vec4& color, float radius) {
     engine::GameObject* object = MakeRect(parent, std::move(name), anchor, position, size);
     return AddRounded(*object, color, radius, true);
+}
+
+engine::UIImage* AddPill(engine::GameObject& object, const glm::vec4& fill, float radius, float rim) {
+    const glm::vec2 size = engine::RectTransform::Of(object).size();
+    const float outer = radius >= 0.0f ? radius : std::min(size.x, size.y) * 0.5f;
+    glm::vec4 rimColor = Darker(fill, 0.6f);
+    rimColor.a = 1.0f;
+    AddRounded(object, rimColor, outer);
+    engine::GameObject* inner = MakeStretched(&object, "Fill", glm::vec4(rim));
+    glm::vec4 body = fill;
+    body.a = std::max(body.a, kPillMinAlpha);
+    return AddRounded(*inner, body, std::max(0.0f, outer - rim));
+}
+
+engine::UIImage* MakePill(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                          glm::vec2 size, const glm::vec4& fill) {
+    engine::GameObject* object = MakeRect(parent, std::move(name), anchor, position, size);
+    return AddPill(*object, fill);
 }
 
 engine::UIImage* MakeVeil(engine::GameObject* parent, std::string name, float alpha) {

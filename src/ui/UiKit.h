@@ -53,6 +53,9 @@ constexpr glm::vec4 CoinRim = Hex(0xE0A800);
 constexpr glm::vec4 Panel = Hex(0xFFFFFF, 0.96f);
 constexpr glm::vec4 Ink = Hex(0x1F2937);  // text on panels
 constexpr glm::vec4 Veil = Hex(0x000000, 0.5f);
+// Pills over the 3D scene (level, counters, score markers, "MISS"): nearly
+// opaque, so they read the same over sky, grass and board.
+constexpr glm::vec4 PillDark = Hex(0x1F2937, 0.92f);
 constexpr glm::vec4 Go = Hex(0x27AE60);        // positive / main action
 constexpr glm::vec4 Disabled = Hex(0x9AA3AE);  // locked / disabled
 constexpr glm::vec4 White = Hex(0xFFFFFF);
@@ -67,6 +70,7 @@ inline constexpr const char* Black = "League Spartan Black";  // titles, banners
 inline constexpr const char* Bold = "League Spartan Bold";    // numbers
 inline constexpr const char* Label = "Lato Bold";             // labels
 inline constexpr const char* Body = "Lato";                   // body text
+inline constexpr const char* Name = Bold;                     // player names, as heavy as the numbers
 }  // namespace Font
 namespace Size {
 inline constexpr float Banner = 140.0f;
@@ -74,9 +78,13 @@ inline constexpr float Title = 110.0f;
 inline constexpr float Button = 80.0f;
 inline constexpr float Label = 56.0f;
 inline constexpr float Small = 40.0f;
+// The smallest text the game shows (about 13 pixels on a 414-wide phone):
+// best fit stops here, and a name still too long ends in "…".
+inline constexpr float MinReadable = Small;
 }  // namespace Size
 
-enum class TextStyle { Banner, Title, Button, Number, Label, Body, Small };
+// Name: a player's name, in the numbers' weight at label size.
+enum class TextStyle { Banner, Title, Button, Number, Label, Body, Small, Name };
 // The font and size of a text style.
 const char* FontOf(TextStyle style);
 float SizeOf(TextStyle style);
@@ -126,6 +134,16 @@ engine::Text* MakeText(engine::GameObject* parent, std::string name, std::string
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                        const glm::vec4& color = Palette::Ink,
                        engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// Makes `text` show a player's name: the Name font, one line, best fit from
+// its size down to minSize (by default kNameShrinkLimit of its size; never
+// below Size::MinReadable), then "…". Set the font size first.
+inline constexpr float kNameShrinkLimit = 0.7f;
+void StyleAsName(engine::Text& text, float minSize = -1.0f);
+// A placed name label (TextStyle::Name at `fontSize`, styled by StyleAsName).
+engine::Text* MakeName(engine::GameObject* parent, std::string name, std::string text, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, float fontSize = Size::Label,
+                       const glm::vec4& color = Palette::Ink,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft);
 
 // ---- surfaces ----
 // A rounded rectangle image on `object` (radius in canvas units).
@@ -135,6 +153,17 @@ engine::UIImage* AddRounded(engine::GameObject& object, const glm::vec4& color,
 engine::UIImage* MakePanel(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
                            glm::vec2 size, const glm::vec4& color = Palette::Panel,
                            float radius = Layout::PanelRadius);
+// A pill on `object`: a rounded fill (alpha raised to at least 0.9) inside a
+// rim `rim` canvas units wide in the darker shade of it, opaque. The object
+// shows the rim; its first child "Fill" the fill (returned). Add the pill's
+// texts after it so they draw on top; fade the whole pill with a CanvasGroup.
+engine::UIImage* AddPill(engine::GameObject& object, const glm::vec4& fill = Palette::PillDark,
+                         float radius = -1.0f, float rim = 6.0f);
+// A placed pill (radius: half its height).
+engine::UIImage* MakePill(engine::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
+                          glm::vec2 size, const glm::vec4& fill = Palette::PillDark);
+// The smallest fill alpha of a pill.
+inline constexpr float kPillMinAlpha = 0.9f;
 // A full-parent dark veil (black at 50% unless told) that catches every touch.
 engine::UIImage* MakeVeil(engine::GameObject* parent, std::string name = "Veil",
                           float alpha = Palette::Veil.a);

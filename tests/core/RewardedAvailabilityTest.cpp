@@ -47,7 +47,7 @@ TEST_P(RewardedAvailability, FollowsTheAdStateAndAnnouncesOnlyChanges) {
         EXPECT_TRUE(announced.empty());  // a first "unavailable" is no news
     }
     if (c.log) {
-        EXPECT_TRUE(logs.Has(engine::LogLevel::Info, c.log));
+        EXPECT_TRUE(logs.Has(engine::LogLevel::Debug, c.log));
     }
 }
 

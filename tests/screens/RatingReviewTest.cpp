@@ -37,7 +37,7 @@ TEST_F(ReviewGame, SwitchedOffAsksNothingAndLogsNothing) {
     review->RequestReview();
     game.Seconds(2.0);
     EXPECT_TRUE(InAppReview::Recorded().empty());
-    EXPECT_FALSE(log.Contains(LogLevel::Info, "app review request"));
+    EXPECT_FALSE(log.Contains(LogLevel::Debug, "app review request"));
     EXPECT_FALSE(review->isRequesting());
 }
 
@@ -45,13 +45,13 @@ TEST_F(ReviewGame, ARequestLaunchesOneReviewAfterASecond) {
     ApplicationManager::config().game.appReview = 1;
     engine::LogCapture log;
     review->RequestReview();
-    EXPECT_TRUE(log.Has(LogLevel::Info, "app review request !!!!"));
+    EXPECT_TRUE(log.Has(LogLevel::Debug, "app review request !!!!"));
     EXPECT_TRUE(review->isRequesting());
     game.Seconds(0.9);
     EXPECT_TRUE(InAppReview::Recorded().empty());
     game.Seconds(0.3);
     ASSERT_EQ(InAppReview::Recorded().size(), 1u);
-    EXPECT_TRUE(log.Has(LogLevel::Info, "app review request VALIDATE !!!!"));
+    EXPECT_TRUE(log.Has(LogLevel::Debug, "app review request VALIDATE !!!!"));
     EXPECT_FALSE(review->isRequesting());
     EXPECT_EQ(log.Diagnostics(), "");
 }

@@ -119,7 +119,7 @@ TEST_F(GameConfigRemoteTest, TwoNoticesApplyOnceAndRaiseOnInitializedOnce) {
     EXPECT_FALSE(config.onInitialized.HasSubscribers());
 
     std::size_t applied = 0;
-    for (const auto& text : log.Texts(LogLevel::Info))
+    for (const auto& text : log.Texts(LogLevel::Debug))
         applied += text == "GameConfig - OnRemoteSettingsUpdate()";
     EXPECT_EQ(applied, 1u);
 }

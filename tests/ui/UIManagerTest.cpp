@@ -334,7 +334,7 @@ TEST_F(UIManagerFixture, WaitOverlayShowsItsMessageAndLogsItsClosing) {
     engine::LogCapture logs;
     manager->CloseProcessingPopup();
     EXPECT_FALSE(processing->gameObject().activeSelf());
-    EXPECT_EQ(logs.Texts(engine::LogLevel::Info),
+    EXPECT_EQ(logs.Texts(engine::LogLevel::Debug),
               (std::vector<std::string>{"processingPopup must close !!!", "processingPopup closed !!!"}));
 }
 
