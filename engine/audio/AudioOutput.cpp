@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -116,17 +117,65 @@ bool Matches(AudioOutput::VoiceId voice) {
            s.table[static_cast<std::size_t>(voice.channel)].serial == voice.serial;
 }
 
+// ALSA's library writes its own complaints (a machine with no sound card,
+// a missing configuration) straight to standard error. SDL loads it at run
+// time, so we load the same library first and give it a handler that drops
+// them; our one line about playing silently says what matters.
+extern "C" void DropAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                                const char* /*format*/, ...) {}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The handle stays open for the run: SDL's own load finds the same library.
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!library) return;  // no ALSA here: nothing to quiet
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(DropAlsaMessage);
+}
+
+// SDL_AUDIODRIVER asks for no real output ("dummy" plays into nothing).
+bool SilentDriverRequested() {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (!driver) return false;
+    const std::string name(driver);
+    return name == "dummy" || name == "none" || name == "null";
+}
+
+bool NoDeviceListed() {
+    // -1: the driver cannot list its devices (it may still open a default one).
+    return SDL_GetNumAudioDevices(0) == 0 &&
+           std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk";
+}
+
+void PlaySilently(const std::string& reason) {
+    Log::Info("Audio: no sound device (" + reason + "); playing silently");
+}
+
 }  // namespace
 
 bool AudioOutput::Open(const Settings& settings) {
     State& s = S();
     if (s.open) return true;
+    if (SilentDriverRequested()) {
+        PlaySilently(std::string("SDL_AUDIODRIVER=") + SDL_getenv("SDL_AUDIODRIVER"));
+        return false;
+    }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        Log::Info(std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently");
+        PlaySilently(SDL_GetError());
+        return false;
+    }
+    if (NoDeviceListed()) {
+        PlaySilently("none listed");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if (Mix_OpenAudioDevice(settings.frequency, AUDIO_F32SYS, 2, settings.bufferFrames, nullptr, 0) < 0) {
-        Log::Info(std::string("Audio: no sound device (") + Mix_GetError() + "); playing silently");
+        PlaySilently(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -6,8 +6,10 @@
 // When no device opens (no sound server, a headless run) it logs one line and
 // returns false, and everything keeps working silently: sources still keep
 // their playing state from clip lengths and time (AudioSource.h). Nothing is
-// opened unless the program calls Open; tests may use SDL_AUDIODRIVER=dummy,
-// or =disk with SDL_DISKAUDIOFILE to capture the mix in a file.
+// opened unless the program calls Open. SDL_AUDIODRIVER=dummy (or none)
+// opens nothing and plays silently, as does a driver that lists no device;
+// ALSA's own error text is kept off the console either way. Tests may use
+// SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE to capture the mix in a file.
 //
 // Each playing sound takes one mixer channel ("voice"). Clips are converted
 // once per device format and pitch into buffers this class owns; a buffer

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioPlayLog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,13 +52,19 @@ void AudioSource::Start(AudioClipPtr sound, float scale, bool main, bool looping
     voice.scale = scale;
     voice.main = main;
     voice.device = AudioOutput::StartVoice(sound, speed, looping, gain() * scale);
+    voice.logSerial =
+        AudioPlayLog::Add(sound->name(), outputGroup, gain() * scale, voice.start, voice.duration);
     voice.clip = std::move(sound);
     m_voices.push_back(std::move(voice));
 }
 
 void AudioSource::Play() {
+    const double now = Time::unscaledTimeAsDouble();
     for (const Voice& v : m_voices)
-        if (v.main) AudioOutput::StopVoice(v.device);
+        if (v.main) {
+            AudioOutput::StopVoice(v.device);
+            AudioPlayLog::Stopped(v.logSerial, now);
+        }
     std::erase_if(m_voices, [](const Voice& v) { return v.main; });
     Start(clip, 1.0f, true, loop);
 }
@@ -66,7 +74,11 @@ void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-    for (const Voice& v : m_voices) AudioOutput::StopVoice(v.device);
+    const double now = Time::unscaledTimeAsDouble();
+    for (const Voice& v : m_voices) {
+        AudioOutput::StopVoice(v.device);
+        AudioPlayLog::Stopped(v.logSerial, now);
+    }
     m_voices.clear();
 }
 

@@ -18,6 +18,7 @@
 // started at unscaled time t lasts clip length ÷ pitch; a looping Play lasts
 // until stopped. Pitch is the playback speed (clamped to [0.05, 4]).
 // Main thread only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ class AudioSource : public Component {
         float scale = 1.0f;
         bool main = false;  // started by Play
         AudioOutput::VoiceId device;
+        std::uint64_t logSerial = 0;  // its AudioPlayLog entry
     };
     void Start(AudioClipPtr sound, float scale, bool main, bool looping);
     bool Sounding(const Voice& voice, double now) const;

@@ -1,7 +1,7 @@
 #include "core/Sounds.h"
 
 #include "core/ApplicationManager.h"
-#include "engine/audio/SoundSynth.h"
+#include "core/SoundBank.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "services/KVSocial.h"
@@ -35,8 +35,32 @@ void Sounds::SlidePlay() {
     if (engine::AudioSource* source = audioSource.Get()) source->PlayOneShot(Slide);
 }
 
+namespace {
+
+void Shot(const engine::Ref<engine::AudioSource>& audioSource, const engine::AudioClipPtr& clip) {
+    if (engine::AudioSource* source = audioSource.Get()) source->PlayOneShot(clip);
+}
+
+}  // namespace
+
 void Sounds::HitSound() {
-    if (engine::AudioSource* source = audioSource.Get()) source->PlayOneShot(Hit);
+    Shot(audioSource, Hit);
+}
+
+void Sounds::GrassSound() {
+    Shot(audioSource, GrassHit);
+}
+
+void Sounds::RimSound() {
+    Shot(audioSource, Rim);
+}
+
+void Sounds::HoleSound() {
+    Shot(audioSource, Hole);
+}
+
+void Sounds::ThrowSound() {
+    Shot(audioSource, Throw);
 }
 
 void Sounds::StopAudio() {
@@ -44,17 +68,18 @@ void Sounds::StopAudio() {
 }
 
 Sounds* Sounds::CreateAuthored(engine::GameObject* parent) {
-    // The clips are made once and shared by every copy.
-    static const engine::AudioClipPtr slide = engine::SoundSynth::WoodSlide();
-    static const engine::AudioClipPtr hit = engine::SoundSynth::Thud();
-
     auto* object = engine::GameObject::Create("Sounds", parent);
     auto* source = object->AddComponent<engine::AudioSource>();
     source->outputGroup = "Sfx";
     if (Vantor::ApplicationManager::isInitialized())
         source->outputMixer = &Vantor::ApplicationManager::assets().audioMixer;
     auto* sounds = object->AddComponent<Sounds>();
-    sounds->Slide = slide;
-    sounds->Hit = hit;
+    // The clips are made once and shared by every copy.
+    sounds->Slide = Vantor::SoundBank::Effect("Slide");
+    sounds->Hit = Vantor::SoundBank::Effect("Hit");
+    sounds->GrassHit = Vantor::SoundBank::Effect("GrassHit");
+    sounds->Rim = Vantor::SoundBank::Effect("Rim");
+    sounds->Hole = Vantor::SoundBank::Effect("Hole");
+    sounds->Throw = Vantor::SoundBank::Effect("Whoosh");
     return sounds;
 }

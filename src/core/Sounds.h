@@ -1,13 +1,16 @@
 #pragma once
-// The match sounds: the slide of a thrown bag and the hit of a bag that
-// lands, both played on the audio source of the same object. The first
-// Sounds created is the instance the bags reach; a later copy keeps running
-// but is not the instance. Main thread only.
+// The match sounds of the bags, all played on the audio source of the same
+// object: the whoosh of a throw, the landing (a thud on the board, a softer
+// one on grass), the slide of a bag moving along the board, the knock of a
+// bag touching the hole's edge and the drop of a bag falling through. The
+// first Sounds created is the instance the bags reach; a later copy keeps
+// running but is not the instance. Main thread only.
 //
-// Callers (the bag): StopAudio() then, while the saved sound preference is
-// on, SlidePlay() when it is thrown, and StopAudio() then HitSound() when it
-// first hits something other than a bag, so a new sound cuts the previous
-// one off.
+// Callers (the bag), only while the saved sound preference is on: StopAudio()
+// then ThrowSound() when it is thrown; StopAudio() then HitSound() (board) or
+// GrassSound() (anything else) at its first contact, so a new landing cuts
+// the whoosh off; SlidePlay() as it lands moving on the board; RimSound() and
+// HoleSound() over whatever plays.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -16,18 +19,25 @@
 
 class Sounds : public engine::Component {
   public:
-    engine::AudioClipPtr Slide;  // played when a bag is thrown
-    engine::AudioClipPtr Hit;    // played when a bag first hits something other than a bag
+    engine::AudioClipPtr Slide;     // a bag sliding along the board
+    engine::AudioClipPtr Hit;       // a bag's first contact is the board
+    engine::AudioClipPtr GrassHit;  // a bag's first contact is the ground
+    engine::AudioClipPtr Rim;       // a bag touches the hole's edge
+    engine::AudioClipPtr Hole;      // a bag falls through the hole
+    engine::AudioClipPtr Throw;     // a bag leaves the hand
     // The player of both clips: the audio source of this object, taken at creation.
     engine::Ref<engine::AudioSource> audioSource;
 
     // The first Sounds created, while it lives.
     static inline Sounds* instance = nullptr;
 
-    // Plays Slide once; plays overlap.
+    // Each plays its clip once; plays overlap.
     void SlidePlay();
-    // Plays Hit once.
     void HitSound();
+    void GrassSound();
+    void RimSound();
+    void HoleSound();
+    void ThrowSound();
     // Stops whatever the audio source plays.
     void StopAudio();
 
@@ -36,7 +46,7 @@ class Sounds : public engine::Component {
 
     // The game's sound player object: an audio source on the mixer's "Sfx"
     // group (the application's mixer when it runs) and this component with the
-    // game's slide and hit sounds.
+    // game's bag sounds (core/SoundBank.h).
     static Sounds* CreateAuthored(engine::GameObject* parent = nullptr);
 };
 

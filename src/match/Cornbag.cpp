@@ -1,6 +1,7 @@
 #include "match/Cornbag.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/SaturatingAdd.h"
 #include "core/ApplicationManager.h"
@@ -16,20 +17,71 @@
 
 namespace Vantor {
 
+namespace {
+
+// The tag of a board's root object (BoardBuilder).
+constexpr const char* kBoardTag = "Board";
+// A bag landing on the board faster than this along it (m/s) slides audibly.
+constexpr float kSlideSpeed = 0.6f;
+
+bool SoundActive() {
+    return !ApplicationManager::isInitialized() || ApplicationManager::datas().isSoundActive();
+}
+
+// The board the object belongs to (itself or an ancestor tagged "Board"), or null.
+engine::GameObject* BoardOf(engine::GameObject* object) {
+    for (; object; object = object->parent())
+        if (object->CompareTag(kBoardTag)) return object;
+    return nullptr;
+}
+
+// A contact lies on the hole's edge: within kRimReach of the rim circle.
+constexpr float kRimReach = 0.045f;
+
+bool TouchesRim(const engine::Collision& collision) {
+    engine::GameObject* board = BoardOf(collision.gameObject);
+    engine::GameObject* top = board ? board->FindChild("BoardTop") : nullptr;
+    engine::GameObject* rim = top ? top->FindChild("HoleRim") : nullptr;
+    if (!rim) return false;
+    const glm::mat4 toWorld = rim->transform().localToWorldMatrix();
+    const float scale = glm::length(glm::vec3(toWorld[0]));
+    const float radius = 0.5f * BoardDimensions{}.top.holeDiameter * scale;
+    const glm::vec3 centre = rim->transform().position();
+    for (const engine::ContactPoint& contact : collision.contacts)
+        if (std::abs(glm::length(contact.point - centre) - radius) < kRimReach * scale) return true;
+    return false;
+}
+
+}  // namespace
+
 // Carries the bag's physics notices and its landing timeout. It stays enabled
 // when a thrower disables the bag's component, so a thrown bag keeps scoring.
+// It also voices the hole: the knock of a first touch of the hole's edge and
+// the drop into the hole, once each per bag.
 class CornbagRelay : public engine::Component {
   public:
     explicit CornbagRelay(Cornbag& bag) : m_bag(&bag) {}
 
     void OnTriggerEnter(engine::Collider& other) override {
-        if (Cornbag* bag = m_bag.Get()) bag->HandleTriggerEnter(other);
+        Cornbag* bag = m_bag.Get();
+        if (!bag) return;
+        if (bag->m_throwed && !m_dropSounded && other.gameObject().CompareTag(kScore3Tag)) {
+            m_dropSounded = true;
+            if (Sounds* sounds = Sounds::instance; sounds && SoundActive()) sounds->HoleSound();
+        }
+        bag->HandleTriggerEnter(other);
     }
     void OnTriggerStay(engine::Collider& other) override {
         if (Cornbag* bag = m_bag.Get()) bag->HandleTriggerStay(other);
     }
     void OnCollisionEnter(const engine::Collision& collision) override {
-        if (Cornbag* bag = m_bag.Get()) bag->HandleCollisionEnter(collision);
+        Cornbag* bag = m_bag.Get();
+        if (!bag) return;
+        CheckRim(*bag, collision);
+        bag->HandleCollisionEnter(collision);
+    }
+    void OnCollisionStay(const engine::Collision& collision) override {
+        if (Cornbag* bag = m_bag.Get()) CheckRim(*bag, collision);
     }
 
     engine::Coroutine LandingTimeout(float seconds) {
@@ -38,14 +90,18 @@ class CornbagRelay : public engine::Component {
     }
 
   private:
+    void CheckRim(const Cornbag& bag, const engine::Collision& collision) {
+        if (m_rimSounded || m_dropSounded || !bag.m_throwed || !TouchesRim(collision)) return;
+        m_rimSounded = true;
+        if (Sounds* sounds = Sounds::instance; sounds && SoundActive()) sounds->RimSound();
+    }
+
     engine::Ref<Cornbag> m_bag;
+    bool m_rimSounded = false;
+    bool m_dropSounded = false;
 };
 
 namespace {
-
-bool SoundActive() {
-    return !ApplicationManager::isInitialized() || ApplicationManager::datas().isSoundActive();
-}
 
 // The zone value of a volume's tag, or -1 for a tag that names no zone.
 std::int32_t ZoneValue(const engine::GameObject& object) {
@@ -107,7 +163,7 @@ bool Cornbag::ThrowWithInput(glm::vec2 swipeDirection, float timeInterval) {
     m_throwed = true;
     if (Sounds* sounds = Sounds::instance) {
         sounds->StopAudio();
-        if (SoundActive()) sounds->SlidePlay();
+        if (SoundActive()) sounds->ThrowSound();
     }
     if (engine::Component* relay = m_relay.Get()) {
         auto* carrier = static_cast<CornbagRelay*>(relay);
@@ -140,7 +196,17 @@ void Cornbag::HandleCollisionEnter(const engine::Collision& collision) {
     if (isPlayer()) engine::Haptics::Play(engine::HapticPreset::HeavyImpact);
     if (Sounds* sounds = Sounds::instance) {
         sounds->StopAudio();
-        if (SoundActive()) sounds->HitSound();
+        if (SoundActive()) {
+            // Wood (the board, or a bag lying on it) thuds; anything else is the ground.
+            const bool onBoard = otherIsBag || BoardOf(collision.gameObject);
+            if (onBoard)
+                sounds->HitSound();
+            else
+                sounds->GrassSound();
+            // A bag landing on the board while still moving along it slides.
+            const glm::vec3 v = collision.relativeVelocity;
+            if (onBoard && glm::length(glm::vec2(v.x, v.z)) > kSlideSpeed) sounds->SlidePlay();
+        }
     }
     m_hasHitGround = true;
 }

@@ -99,6 +99,7 @@ bool PerfectBanner::isShowing() const {
 }
 
 void PerfectBanner::Show(std::int32_t value) {
+    OnPerfectShown.Invoke(value);
     if (engine::GameObject* glow = m_additiveEffectGO.Get()) glow->SetActive(value == 3);
     if (engine::Text* text = m_text.Get()) text->SetText(kPrefix + std::to_string(value));
     if (isShowing()) {

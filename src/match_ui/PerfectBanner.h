@@ -12,6 +12,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class PerfectBanner : public engine::Component, public engine::AnimationEventRec
     static constexpr float kShowDuration = 1.8f;
     // Seconds a hurried banner still takes to fade out.
     static constexpr float kHurryDuration = 0.25f;
+    // Raised with the value each time the banner is shown.
+    static inline engine::Event<std::int32_t> OnPerfectShown;
 
     engine::Ref<engine::Text> m_text;
     engine::Ref<engine::GameObject> m_additiveEffectGO;

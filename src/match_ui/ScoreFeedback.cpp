@@ -124,6 +124,7 @@ void ScoreFeedback::ShowOnly(std::size_t type) {
 }
 
 void ScoreFeedback::ShowScoreFeedback(std::int32_t score, std::int32_t playerId) {
+    OnScoreFeedbackShown.Invoke(score, playerId);
     if (score == 4)
         ShowOnly(ZeroZone);
     else if (score <= 0)

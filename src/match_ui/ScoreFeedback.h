@@ -15,6 +15,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
@@ -41,6 +42,8 @@ class ScoreFeedback : public engine::Component {
     // From the label's place (the bag's point) up to the pill's centre, for a match's score.
     float m_lift = 0.0f;
     engine::AnimationCurve m_yCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    // Raised with the score and the player index each time a match score label shows.
+    static inline engine::Event<std::int32_t, std::int32_t> OnScoreFeedbackShown;
 
     // A label under `parent` (a layer stretched over the canvas), placed at the
     // bottom-left corner: the caller moves it to its canvas point.

@@ -27,6 +27,7 @@
 #include "match_ui/SearchingCanvas.h"
 #include "scenes/MainSceneUI.h"
 #include "scenes/MainSceneUIManager.h"
+#include "scenes/SoundDirector.h"
 #include "screens/ItemUnlockPopup.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/MainPanel.h"
@@ -187,10 +188,13 @@ void BuildMainScene() {
     BuildMainCamera();
     Sounds::CreateAuthored();
     UISounds::CreateAuthored();
+    SoundDirector::CreateAuthored();
     FXManager::CreateAuthored();
     auto* game = engine::GameObject::Create("GameManager");
     game->AddComponent<LayerLinks>();
     game->AddComponent<GameManager>()->levelFactory = [](const LevelTemplate& level) -> engine::Component* {
+        // Each level brings its environment's music and ambience.
+        if (SoundDirector* sound = SoundDirector::instance) sound->SetEnvironment(level.environment);
         return Level::Instantiate(level);
     };
     // The tournament stadium shows the opponent's banner and board art.

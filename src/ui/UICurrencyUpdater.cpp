@@ -1,5 +1,6 @@
 #include "ui/UICurrencyUpdater.h"
 
+#include "core/UISounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
@@ -70,7 +71,10 @@ engine::Coroutine UICurrencyUpdater::Count(std::int64_t diffValue, float duratio
             co_await engine::EndOfFrame();
             current += rate * engine::Time::deltaTime();
             const auto n = static_cast<std::int64_t>(current);  // truncated towards zero
-            if (n != m_currentDisplayed) SetAmount(n);
+            if (n != m_currentDisplayed) {
+                SetAmount(n);
+                UISounds::PlayCoinTick();  // paced by UISounds: a fast roll ticks evenly
+            }
         }
         SetAmount(toDisplayValue);
     }
