@@ -65,6 +65,12 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
+#ifdef POINT_LIGHTS
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+#endif
 out vec4 fragColor;
 void main() {
     // Plain colours skip the texture fetch: most surfaces have none.
@@ -73,7 +79,20 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        color *= uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+        vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+#ifdef POINT_LIGHTS
+        // Point lights fade to nothing at their range; the facing term is
+        // softened so a lamp's pool on the ground has no hard terminator.
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) break;
+            vec3 toLight = uPointPosition[i] - vWorld;
+            float d = length(toLight);
+            float fall = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+            float facing = clamp(dot(n, toLight / max(d, 0.0001)) * 0.8 + 0.2, 0.0, 1.0);
+            light += uPointColor[i] * (fall * fall * facing);
+        }
+#endif
+        color *= light;
     }
     if (uFog != 0) {
         float d = length(vWorld - uCameraPosition);
@@ -110,23 +129,36 @@ void main() {
 }
 )";
 
+// Ground shadows: a round blob (aShape.z < 0; aLocal.xy across the disc,
+// -1..1) or a soft rectangle (aLocal.xy in metres from its middle, aShape its
+// half extents and the width of its fading edge).
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aLocal;
+layout(location = 2) in vec3 aShape;
 uniform mat4 uViewProjection;
 out vec3 vLocal;
+out vec3 vShape;
 void main() {
     vLocal = aLocal;
+    vShape = aShape;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(
 in vec3 vLocal;
+in vec3 vShape;
 out vec4 fragColor;
 void main() {
-    float r = length(vLocal.xy);
-    fragColor = vec4(0.0, 0.0, 0.0, vLocal.z * (1.0 - smoothstep(0.25, 1.0, r)));
+    float shade;
+    if (vShape.z < 0.0) {
+        shade = 1.0 - smoothstep(0.25, 1.0, length(vLocal.xy));
+    } else {
+        vec2 outside = max(abs(vLocal.xy) - (vShape.xy - vShape.z), 0.0);
+        shade = 1.0 - smoothstep(0.0, 2.0 * vShape.z, length(outside));
+    }
+    fragColor = vec4(0.0, 0.0, 0.0, vLocal.z * shade);
 }
 )";
 
@@ -177,9 +209,11 @@ GLuint CompileShader(GLenum type, const std::string& source) {
     return shader;
 }
 
-GLuint LinkProgram(const char* vertex, const char* fragment) {
+GLuint LinkProgram(const char* vertex, const char* fragment, const char* defines = "") {
     const std::string prefix =
-        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+        std::string(epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                          : "#version 300 es\nprecision highp float;\n") +
+        defines;
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, prefix + vertex);
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, prefix + fragment);
     const GLuint program = glCreateProgram();
@@ -211,8 +245,16 @@ struct SpriteVertex {
 
 struct ShadowVertex {
     glm::vec3 position;
-    glm::vec3 local;  // x, y across the disc (-1..1), z opacity
+    glm::vec3 local;  // x, y across the shadow, z opacity
+    glm::vec3 shape;  // half extents and soft edge of a rectangle; z < 0 for a disc
 };
+
+// Ground shadows lie exactly on the surfaces under them; the depth offset
+// (a slope-scaled part for surfaces seen edge-on, a constant part for the
+// rest) wins every pixel against them without lifting the shadow into the
+// air, where it would float off sloped or distant ground.
+constexpr GLfloat kShadowSlopeBias = -2.0f;
+constexpr GLfloat kShadowConstantBias = -4.0f;
 
 // GPU copies of meshes unused for this many frames are freed (meshes are
 // never edited in place, so a live id never needs re-uploading).
@@ -226,7 +268,9 @@ void SetFloatAttribute(GLuint index, GLint size, GLsizei stride, std::size_t off
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, spriteProgram = 0;
+    // The mesh program comes in two builds: without point lights (day scenes
+    // pay nothing for them) and with them.
+    GLuint meshProgram = 0, meshPointProgram = 0, skyProgram = 0, shadowProgram = 0, spriteProgram = 0;
     GLuint emptyVao = 0;
     GLuint shadowVao = 0, shadowVbo = 0;
     GLuint billboardVao = 0, billboardVbo = 0;
@@ -244,8 +288,11 @@ struct GlRenderer::State {
 
     struct MeshUniforms {
         GLint model, viewProjection, normalMatrix, color, texture, textureScale, unlit, sunDirection,
-            sunColor, ambient, fog, fogColor, fogRange, cameraPosition, textured;
-    } mu{};
+            sunColor, ambient, fog, fogColor, fogRange, cameraPosition, textured, pointCount, pointPosition,
+            pointColor, pointRange;
+    } meshUniforms{}, meshPointUniforms{};
+    MeshUniforms mu{};  // those of the program in use
+    static MeshUniforms UniformsOf(GLuint program);
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1;
     GLint shadowViewProjection = -1;
     GLint spriteMatrix = -1, spriteTexture = -1;
@@ -258,6 +305,7 @@ struct GlRenderer::State {
     void DrawSky(const SceneFrame& frame);
     void DrawMeshes(const SceneFrame& frame, const std::vector<MeshDraw>& draws);
     void DrawShadows(const SceneFrame& frame);
+    void SetPointLights(const SceneFrame& frame);
     void DrawBillboards(const SceneFrame& frame);
     void DrawOverlay(const OverlayList& overlay, int width, int height);
     void FreeIdleMeshes();
@@ -302,22 +350,30 @@ GLuint MakeSampler(GLint wrap, GLint minFilter) {
 
 }  // namespace
 
+// The mesh program's uniform locations (-1 for those a build leaves out).
+GlRenderer::State::MeshUniforms GlRenderer::State::UniformsOf(GLuint mp) {
+    return {glGetUniformLocation(mp, "uModel"),         glGetUniformLocation(mp, "uViewProjection"),
+            glGetUniformLocation(mp, "uNormalMatrix"),  glGetUniformLocation(mp, "uColor"),
+            glGetUniformLocation(mp, "uTexture"),       glGetUniformLocation(mp, "uTextureScale"),
+            glGetUniformLocation(mp, "uUnlit"),         glGetUniformLocation(mp, "uSunDirection"),
+            glGetUniformLocation(mp, "uSunColor"),      glGetUniformLocation(mp, "uAmbient"),
+            glGetUniformLocation(mp, "uFog"),           glGetUniformLocation(mp, "uFogColor"),
+            glGetUniformLocation(mp, "uFogRange"),      glGetUniformLocation(mp, "uCameraPosition"),
+            glGetUniformLocation(mp, "uTextured"),      glGetUniformLocation(mp, "uPointCount"),
+            glGetUniformLocation(mp, "uPointPosition"), glGetUniformLocation(mp, "uPointColor"),
+            glGetUniformLocation(mp, "uPointRange")};
+}
+
 GlRenderer::GlRenderer() : m_state(std::make_unique<State>()) {
     State& s = *m_state;
     s.meshProgram = LinkProgram(kMeshVertex, kMeshFragment);
+    s.meshPointProgram = LinkProgram(kMeshVertex, kMeshFragment, "#define POINT_LIGHTS 1\n");
     s.skyProgram = LinkProgram(kSkyVertex, kSkyFragment);
     s.shadowProgram = LinkProgram(kShadowVertex, kShadowFragment);
     s.spriteProgram = LinkProgram(kSpriteVertex, kSpriteFragment);
 
-    const GLuint mp = s.meshProgram;
-    s.mu = {glGetUniformLocation(mp, "uModel"),        glGetUniformLocation(mp, "uViewProjection"),
-            glGetUniformLocation(mp, "uNormalMatrix"), glGetUniformLocation(mp, "uColor"),
-            glGetUniformLocation(mp, "uTexture"),      glGetUniformLocation(mp, "uTextureScale"),
-            glGetUniformLocation(mp, "uUnlit"),        glGetUniformLocation(mp, "uSunDirection"),
-            glGetUniformLocation(mp, "uSunColor"),     glGetUniformLocation(mp, "uAmbient"),
-            glGetUniformLocation(mp, "uFog"),          glGetUniformLocation(mp, "uFogColor"),
-            glGetUniformLocation(mp, "uFogRange"),     glGetUniformLocation(mp, "uCameraPosition"),
-            glGetUniformLocation(mp, "uTextured")};
+    s.meshUniforms = State::UniformsOf(s.meshProgram);
+    s.meshPointUniforms = State::UniformsOf(s.meshPointProgram);
     s.skyInverse = glGetUniformLocation(s.skyProgram, "uInverseViewProjection");
     s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
     s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
@@ -333,6 +389,7 @@ GlRenderer::GlRenderer() : m_state(std::make_unique<State>()) {
     glBindBuffer(GL_ARRAY_BUFFER, s.shadowVbo);
     SetFloatAttribute(0, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, position));
     SetFloatAttribute(1, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, local));
+    SetFloatAttribute(2, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, shape));
 
     glGenVertexArrays(1, &s.billboardVao);
     glGenBuffers(1, &s.billboardVbo);
@@ -381,7 +438,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, vao);
     for (GLuint* buffer : {&s.shadowVbo, &s.billboardVbo, &s.overlayVbo, &s.overlayEbo})
         glDeleteBuffers(1, buffer);
-    for (GLuint program : {s.meshProgram, s.skyProgram, s.shadowProgram, s.spriteProgram})
+    for (GLuint program : {s.meshProgram, s.meshPointProgram, s.skyProgram, s.shadowProgram, s.spriteProgram})
         glDeleteProgram(program);
 }
 
@@ -729,7 +786,9 @@ void GlRenderer::State::DrawSky(const SceneFrame& frame) {
 void GlRenderer::State::DrawMeshes(const SceneFrame& frame, const std::vector<MeshDraw>& draws) {
     if (draws.empty()) return;
     const Environment& env = frame.environment;
-    glUseProgram(meshProgram);
+    const bool pointLit = !frame.pointLights.empty();
+    glUseProgram(pointLit ? meshPointProgram : meshProgram);
+    mu = pointLit ? meshPointUniforms : meshUniforms;
     glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
     const glm::vec3 sunColor = frame.hasSun ? frame.sunColor : glm::vec3(0.0f);
     glUniform3fv(mu.sunDirection, 1, glm::value_ptr(frame.sunDirection));
@@ -738,6 +797,7 @@ void GlRenderer::State::DrawMeshes(const SceneFrame& frame, const std::vector<Me
     glUniform3fv(mu.fogColor, 1, glm::value_ptr(env.fogColor));
     glUniform2f(mu.fogRange, env.fogStartDistance, env.fogEndDistance);
     glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(frame.cameraPosition));
+    if (pointLit) SetPointLights(frame);
     glUniform1i(mu.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler);
@@ -759,27 +819,64 @@ void GlRenderer::State::DrawMeshes(const SceneFrame& frame, const std::vector<Me
     }
 }
 
+void GlRenderer::State::SetPointLights(const SceneFrame& frame) {
+    const auto count = static_cast<GLsizei>(std::min<std::size_t>(frame.pointLights.size(), kMaxPointLights));
+    glUniform1i(mu.pointCount, count);
+    if (count == 0) return;
+    std::array<glm::vec3, kMaxPointLights> positions{}, colors{};
+    std::array<GLfloat, kMaxPointLights> ranges{};
+    for (GLsizei i = 0; i < count; ++i) {
+        const PointLightDraw& light = frame.pointLights[static_cast<std::size_t>(i)];
+        positions[static_cast<std::size_t>(i)] = light.position;
+        colors[static_cast<std::size_t>(i)] = light.color;
+        ranges[static_cast<std::size_t>(i)] = light.range;
+    }
+    glUniform3fv(mu.pointPosition, count, glm::value_ptr(positions[0]));
+    glUniform3fv(mu.pointColor, count, glm::value_ptr(colors[0]));
+    glUniform1fv(mu.pointRange, count, ranges.data());
+}
+
 void GlRenderer::State::DrawShadows(const SceneFrame& frame) {
     if (frame.shadows.empty()) return;
     shadowVertices.clear();
     for (const ShadowDraw& shadow : frame.shadows) {
-        // Lifted a few millimetres so the disc wins against the ground it lies on.
-        const glm::vec3 c = shadow.center + glm::vec3(0.0f, 0.004f, 0.0f);
+        const glm::vec3 c = shadow.center;
+        const float o = shadow.opacity;
+        if (shadow.halfSize.x > 0.0f && shadow.halfSize.y > 0.0f) {
+            // The quad reaches past the rectangle by its soft edge.
+            const float soft = std::max(shadow.softness, 0.001f);
+            const glm::vec2 half = shadow.halfSize + glm::vec2(soft);
+            const glm::vec3 along = glm::vec3(shadow.along.x, 0.0f, shadow.along.y);
+            const glm::vec3 across = glm::vec3(shadow.along.y, 0.0f, -shadow.along.x);
+            const glm::vec3 shape{shadow.halfSize, soft};
+            const ShadowVertex corners[4] = {
+                {c - across * half.x - along * half.y, {-half.x, -half.y, o}, shape},
+                {c + across * half.x - along * half.y, {half.x, -half.y, o}, shape},
+                {c + across * half.x + along * half.y, {half.x, half.y, o}, shape},
+                {c - across * half.x + along * half.y, {-half.x, half.y, o}, shape}};
+            for (int k : {0, 1, 2, 0, 2, 3}) shadowVertices.push_back(corners[k]);
+            continue;
+        }
         const float r = shadow.radius;
-        const ShadowVertex corners[4] = {{c + glm::vec3(-r, 0, -r), {-1, -1, shadow.opacity}},
-                                         {c + glm::vec3(r, 0, -r), {1, -1, shadow.opacity}},
-                                         {c + glm::vec3(r, 0, r), {1, 1, shadow.opacity}},
-                                         {c + glm::vec3(-r, 0, r), {-1, 1, shadow.opacity}}};
+        const glm::vec3 disc{0.0f, 0.0f, -1.0f};
+        const ShadowVertex corners[4] = {{c + glm::vec3(-r, 0, -r), {-1, -1, o}, disc},
+                                         {c + glm::vec3(r, 0, -r), {1, -1, o}, disc},
+                                         {c + glm::vec3(r, 0, r), {1, 1, o}, disc},
+                                         {c + glm::vec3(-r, 0, r), {-1, 1, o}, disc}};
         for (int k : {0, 1, 2, 0, 2, 3}) shadowVertices.push_back(corners[k]);
     }
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
     glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
     glBindVertexArray(shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(ShadowVertex)),
                  shadowVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
     glEnable(GL_CULL_FACE);
 }
 

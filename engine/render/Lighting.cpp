@@ -16,7 +16,12 @@ std::vector<RenderSettings*>& Settings() {
 }  // namespace
 
 Light* Light::sun() {
-    return Lights().empty() ? nullptr : Lights().front();
+    for (Light* light : Lights())
+        if (light->kind == LightKind::Directional) return light;
+    return nullptr;
+}
+const std::vector<Light*>& Light::enabledLights() {
+    return Lights();
 }
 void Light::OnEnable() {
     Lights().push_back(this);

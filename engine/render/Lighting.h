@@ -1,8 +1,12 @@
 #pragma once
 // The scene's light and atmosphere.
 //
-// Light: the one directional sun, shining along its transform's forward
-// (+z). The first enabled Light is the sun; others are ignored.
+// Light: a directional light (the sun, or the moon at night) shines along
+// its transform's forward (+z); the first enabled directional Light is the
+// sun and other directional ones are ignored. A point light (lamps,
+// floodlights) lights what lies within `range` metres of its position,
+// fading smoothly to nothing at the range; a frame draws with at most
+// kMaxPointLights of them (SceneFrame.h picks the nearest to the camera).
 // RenderSettings: ambient light, sky gradient and linear fog of the scene;
 // the first enabled one counts, the defaults below (a clear day) otherwise.
 // Colours are 0..1, used as given.
@@ -15,13 +19,21 @@
 
 namespace engine {
 
+enum class LightKind { Directional, Point };
+
+inline constexpr int kMaxPointLights = 4;
+
 class Light : public Component {
   public:
     glm::vec3 color{1.0f, 0.97f, 0.92f};
     float intensity = 1.0f;
+    LightKind kind = LightKind::Directional;
+    float range = 10.0f;  // point lights only, metres
 
-    // The sun, or null when no light is enabled.
+    // The sun (the first enabled directional light), or null.
     static Light* sun();
+    // Every enabled light, in enabling order.
+    static const std::vector<Light*>& enabledLights();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/GroundShadow.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lis
     }
 
     if (!hasCamera) return;
+    CollectPointLights();
 
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         if (!renderer->mesh || renderer->mesh->indices.empty()) continue;
@@ -79,11 +81,47 @@ void SceneFrame::Collect(int windowWidth, int windowHeight, const DrawLists& lis
                            shadow->opacity * fade});
     }
 
+    for (GroundShadow* shadow : GroundShadow::enabledShadows()) {
+        if (shadow->size.x <= 0.0f || shadow->size.y <= 0.0f || shadow->opacity <= 0.0f) continue;
+        const Transform& t = shadow->transform();
+        const glm::mat4 world = t.localToWorldMatrix();
+        const glm::vec3 scale{glm::length(glm::vec3(world[0])), 1.0f, glm::length(glm::vec3(world[2]))};
+        glm::vec3 forward = t.forward();
+        glm::vec2 along{forward.x, forward.z};
+        along = glm::length(along) > 1e-4f ? glm::normalize(along) : glm::vec2(0.0f, 1.0f);
+        const glm::vec2 across{along.y, -along.x};
+        const glm::vec2 offset = shadow->offset * glm::vec2(scale.x, scale.z);
+        const glm::vec3 position = t.position();
+        const glm::vec2 middle = glm::vec2(position.x, position.z) + across * offset.x + along * offset.y;
+        ShadowDraw draw;
+        draw.center = {middle.x, shadow->groundHeight, middle.y};
+        draw.opacity = shadow->opacity;
+        draw.halfSize = 0.5f * shadow->size * glm::vec2(scale.x, scale.z);
+        draw.along = along;
+        draw.softness = shadow->softness;
+        shadows.push_back(draw);
+    }
+
     billboards = lists.billboards;
     const glm::vec3 from = cameraPosition;
     std::stable_sort(billboards.begin(), billboards.end(), [&from](const Billboard& a, const Billboard& b) {
         return glm::distance(a.center, from) > glm::distance(b.center, from);
     });
+}
+
+void SceneFrame::CollectPointLights() {
+    pointLights.clear();
+    for (Light* light : Light::enabledLights()) {
+        if (light->kind != LightKind::Point || light->range <= 0.0f || light->intensity <= 0.0f) continue;
+        pointLights.push_back({light->transform().position(), light->color * light->intensity, light->range});
+    }
+    if (pointLights.size() <= static_cast<std::size_t>(kMaxPointLights)) return;
+    const glm::vec3 from = cameraPosition;
+    std::stable_sort(pointLights.begin(), pointLights.end(),
+                     [&from](const PointLightDraw& a, const PointLightDraw& b) {
+                         return glm::distance(a.position, from) < glm::distance(b.position, from);
+                     });
+    pointLights.resize(static_cast<std::size_t>(kMaxPointLights));
 }
 
 }  // namespace engine

@@ -25,10 +25,22 @@ struct MeshDraw {
     float distance = 0.0f;  // from the camera, metres
 };
 
+// A soft shadow lying on the ground: a round blob of `radius`, or, when
+// halfSize is set, a rectangle of those half extents (x across, y along
+// `along`) whose edges fade over `softness` metres.
 struct ShadowDraw {
     glm::vec3 center{0.0f};  // on the ground
     float radius = 0.0f;
     float opacity = 0.0f;
+    glm::vec2 halfSize{0.0f};
+    glm::vec2 along{0.0f, 1.0f};  // unit direction of the rectangle's length on the ground (x, z)
+    float softness = 0.0f;
+};
+
+struct PointLightDraw {
+    glm::vec3 position{0.0f};
+    glm::vec3 color{0.0f};  // colour × intensity
+    float range = 0.0f;
 };
 
 struct SceneFrame {
@@ -45,6 +57,8 @@ struct SceneFrame {
     bool hasSun = false;
     glm::vec3 sunDirection{0, 1, 0};  // from the surface towards the sun
     glm::vec3 sunColor{0.0f};         // colour × intensity
+    // The enabled point lights nearest to the camera, at most kMaxPointLights.
+    std::vector<PointLightDraw> pointLights;
 
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;
@@ -58,6 +72,9 @@ struct SceneFrame {
     // Collect; the draws are left as they are). A renderer that draws nothing
     // still records what the camera would show through this.
     void CollectView(int windowWidth, int windowHeight);
+
+  private:
+    void CollectPointLights();
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ HeadlessTextureStore& Headless() {
 }
 
 TextureStore* g_current = nullptr;
+std::uint64_t g_generation = 0;
 
 }  // namespace
 
@@ -50,6 +51,15 @@ TextureStore& TextureStore::Current() {
 
 void TextureStore::Install(TextureStore* store) {
     g_current = store;
+    ++g_generation;
+}
+
+bool TextureStore::headless() {
+    return g_current == nullptr;
+}
+
+std::uint64_t TextureStore::generation() {
+    return g_generation;
 }
 
 }  // namespace engine

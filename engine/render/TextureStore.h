@@ -35,6 +35,12 @@ class TextureStore {
     // Installs `store` as current (null restores the headless store). The
     // caller keeps ownership and uninstalls before destroying it.
     static void Install(TextureStore* store);
+    // True while no renderer has installed its store: textures made now would
+    // never be drawn, so callers that generate pictures can skip the work.
+    static bool headless();
+    // Changes at every Install, so a cache of ids can tell that the store it
+    // filled is gone.
+    static std::uint64_t generation();
 };
 
 }  // namespace engine

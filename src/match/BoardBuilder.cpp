@@ -11,8 +11,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexPiecesCollider.h"
 #include "engine/physics/SlabWithHole.h"
+#include "engine/render/GroundShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTextures.h"
 #include "match/ItemModels.h"
 
 namespace Vantor {
@@ -37,10 +39,28 @@ GameObject* MeshChild(const char* name, GameObject& parent, engine::Mesh mesh, c
     return object;
 }
 
+// Gives a wooden part its grain (under any paint the item adds on top).
+void Woodgrain(GameObject& part) {
+    if (auto* renderer = part.GetComponent<engine::MeshRenderer>())
+        for (engine::Material& material : renderer->materials)
+            material.mainTexture = engine::ProceduralTextureId(engine::ProceduralTexture::WoodGrain);
+}
+
+// The soft shadow the board casts on the ground: its footprint, leaning away
+// from the sun behind the thrower, so it shows behind and beside the board.
+void AddBoardShadow(GameObject& board, float outerWidth, float halfDepth) {
+    auto* shadow = board.AddComponent<engine::GroundShadow>();
+    shadow->size = {outerWidth + 0.08f, 2.0f * halfDepth + 0.16f};
+    shadow->offset = {0.04f, 0.12f};
+    shadow->softness = 0.09f;
+    shadow->opacity = 0.4f;
+}
+
 // A solid, drawn box with a matching static collider.
 GameObject* SolidBox(const char* name, GameObject& parent, const glm::vec3& size, const glm::vec3& position,
-                     const glm::vec4& color) {
+                     const glm::vec4& color, bool wooden = true) {
     GameObject* box = MeshChild(name, parent, engine::shapes::Box(size), color);
+    if (wooden) Woodgrain(*box);
     box->transform().SetLocalPosition(position);
     box->AddComponent<engine::BoxCollider>(size)->SetMaterial(kBoardSurface);
     return box;
@@ -122,6 +142,7 @@ GameObject* BuildBoard(GameObject& parent, const glm::vec4& color, BoardZoneLayo
     // The sloped top, its origin in the middle of the top surface.
     GameObject* top =
         MeshChild("BoardTop", *board, engine::shapes::BoardSlab(size.top, size.topThickness), face);
+    Woodgrain(*top);
     top->transform().SetLocalPosition({0.0f, 0.5f * (size.frontHeight + size.backHeight), 0.0f});
     top->transform().SetLocalRotation(glm::angleAxis(-slope, glm::vec3(1.0f, 0.0f, 0.0f)));
     engine::SlabWithHole slab;
@@ -160,8 +181,18 @@ GameObject* BuildBoard(GameObject& parent, const glm::vec4& color, BoardZoneLayo
     const float backPanelHeight = size.backHeight - 0.01f;
     SolidBox("BackPanel", *board, {outerWidth, backPanelHeight, kBackPanelThickness},
              {0.0f, 0.5f * backPanelHeight, halfDepth + 0.5f * kBackPanelThickness}, frame);
-    SolidBox("CatchFloor", *board, {width, size.floorHeight, 2.0f * halfDepth},
-             {0.0f, 0.5f * size.floorHeight, 0.0f}, kInsideColor);
+    // The catch floor: its collider spans the whole box, as it always has;
+    // its drawn face starts behind the apron, since sharing the apron's front
+    // face would make the two fight for the same pixels there.
+    GameObject* catchFloor = GameObject::Create("CatchFloor", board);
+    catchFloor->transform().SetLocalPosition({0.0f, 0.5f * size.floorHeight, 0.0f});
+    catchFloor->AddComponent<engine::BoxCollider>(glm::vec3(width, size.floorHeight, 2.0f * halfDepth))
+        ->SetMaterial(kBoardSurface);
+    const float apronBack = -halfDepth + 0.03f;
+    GameObject* catchFace =
+        MeshChild("CatchFloorFace", *board,
+                  engine::shapes::Box({width, size.floorHeight, halfDepth - apronBack}), kInsideColor);
+    catchFace->transform().SetLocalPosition({0.0f, 0.5f * size.floorHeight, 0.5f * (apronBack + halfDepth)});
 
     // The hole's chamber: the back part of the box, closed in front by a
     // baffle so a bag that drops through stays in the "Score3" volume. The
@@ -172,7 +203,7 @@ GameObject* BuildBoard(GameObject& parent, const glm::vec4& color, BoardZoneLayo
     const float chamberFront = hole.z - 0.30f;
     const float baffleTop = size.surfaceHeightAt(chamberFront - 0.01f) - size.topThickness - 0.005f;
     SolidBox("Baffle", *board, {width, baffleTop - size.floorHeight, 0.02f},
-             {0.0f, 0.5f * (baffleTop + size.floorHeight), chamberFront - 0.01f}, kInsideColor);
+             {0.0f, 0.5f * (baffleTop + size.floorHeight), chamberFront - 0.01f}, kInsideColor, false);
     const float chamberTop = size.surfaceHeightAt(chamberFront) - 0.09f;
     const float chamberBack = halfDepth - 0.02f;
     Trigger(kScore3Tag, *board, {2.0f * kChamberHalfWidth, chamberTop, chamberBack - chamberFront},
@@ -201,6 +232,7 @@ GameObject* BuildBoard(GameObject& parent, const glm::vec4& color, BoardZoneLayo
     } else {
         surfaceZone(kScore1Tag, front, back);
     }
+    AddBoardShadow(*board, outerWidth, halfDepth);
     return board;
 }
 
@@ -292,6 +324,7 @@ ThreeHolesBoard BuildThreeHolesBoard(GameObject& parent, const glm::vec4& color,
         const std::string name = "TopTile" + std::to_string(i);
         GameObject* tile =
             MeshChild(name.c_str(), *top, engine::shapes::BoardSlab(layout, size.topThickness), face);
+        Woodgrain(*tile);
         tile->transform().SetLocalPosition({0.0f, 0.0f, tileMiddle});
         engine::SlabWithHole slab;
         slab.width = width;
@@ -336,6 +369,7 @@ ThreeHolesBoard BuildThreeHolesBoard(GameObject& parent, const glm::vec4& color,
     const float front = -0.5f * length + 0.06f, back = 0.5f * length;
     Trigger(kScore1Tag, *top, {width - 0.08f, zoneHeight, back - front},
             {0.0f, zoneBottom + 0.5f * zoneHeight, 0.5f * (front + back)});
+    AddBoardShadow(*board, outerWidth, halfDepth);
     return parts;
 }
 

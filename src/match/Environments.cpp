@@ -15,12 +15,19 @@
 #include "engine/mesh/Shapes.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/ProceduralTextures.h"
 
 namespace Vantor {
 namespace {
 
 using engine::ColorFromHex;
 using engine::GameObject;
+using engine::ProceduralTexture;
+
+// Ground textures repeat every this many metres.
+constexpr float kGroundTile = 2.5f;
+// No texture.
+constexpr int kPlain = -1;
 
 // Palette of the scenery.
 constexpr unsigned kGrass = 0x5DBB63, kGrassDark = 0x4FA655;
@@ -84,15 +91,18 @@ class Scenery {
   public:
     Scenery(GameObject& root, std::uint32_t seed) : random(seed), m_root(root) {}
 
+    // `texture` (a ProceduralTexture, or kPlain) is mapped from above in
+    // world metres, so neighbouring pieces continue each other's pattern.
     void Add(unsigned rgb, const engine::Mesh& shape, const glm::vec3& position,
              const glm::vec3& scale = glm::vec3(1.0f), const glm::quat& rotation = glm::quat(1, 0, 0, 0),
-             bool unlit = false, bool fog = true) {
-        engine::Mesh& mesh = m_batches[{rgb, unlit, fog}];
+             bool unlit = false, bool fog = true, int texture = kPlain) {
+        engine::Mesh& mesh = m_batches[{rgb, unlit, fog, texture}];
         const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
         for (const engine::MeshVertex& v : shape.vertices) {
             engine::MeshVertex out = v;
             out.position = position + rotation * (v.position * scale);
             out.normal = glm::normalize(rotation * (v.normal / scale));
+            if (texture != kPlain) out.uv = glm::vec2(out.position.x, out.position.z) / kGroundTile;
             mesh.vertices.push_back(out);
         }
         for (std::uint32_t index : shape.indices) mesh.indices.push_back(base + index);
@@ -110,8 +120,8 @@ class Scenery {
             {2.0f * radius, height, 2.0f * radius});
     }
     // A flat rectangle on the ground (y given), width along x, length along z.
-    void Patch(unsigned rgb, float width, float length, const glm::vec3& center) {
-        Add(rgb, UnitPlane(), center, {width, 1.0f, length});
+    void Patch(unsigned rgb, float width, float length, const glm::vec3& center, int texture = kPlain) {
+        Add(rgb, UnitPlane(), center, {width, 1.0f, length}, glm::quat(1, 0, 0, 0), false, true, texture);
     }
     void Tree(const glm::vec3& base, float height, float crown, unsigned leaves) {
         Post(kTrunk, 0.12f + 0.03f * height, height * 0.55f, base);
@@ -127,11 +137,13 @@ class Scenery {
     // Emits one renderer per material.
     void Finish() {
         for (auto& [key, mesh] : m_batches) {
-            const auto& [rgb, unlit, fog] = key;
+            const auto& [rgb, unlit, fog, texture] = key;
             GameObject* object = GameObject::Create("Scenery", &m_root);
             engine::Material material{ColorFromHex(rgb, 1.0f)};
             material.unlit = unlit;
             material.fog = fog;
+            if (texture != kPlain)
+                material.mainTexture = engine::ProceduralTextureId(static_cast<ProceduralTexture>(texture));
             object->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(std::move(mesh)),
                                                        material);
         }
@@ -143,17 +155,52 @@ class Scenery {
 
   private:
     GameObject& m_root;
-    std::map<std::tuple<unsigned, bool, bool>, engine::Mesh> m_batches;
+    std::map<std::tuple<unsigned, bool, bool, int>, engine::Mesh> m_batches;
 };
 
 // Ground in bands across the lane (alternating colours), then one plain
 // stretch to the far edge, over a wide base under everything.
+// The bands carry `texture` (turf or sand noise), the far stretch none: by
+// there the fog has taken most of it.
 void StripedGround(Scenery& s, unsigned a, unsigned b, float band, float from, float to, float width,
-                   unsigned far) {
+                   unsigned far, int texture = static_cast<int>(ProceduralTexture::Turf)) {
     s.Patch(far, 600.0f, 600.0f, {0.0f, -0.01f, 200.0f});
     int i = 0;
     for (float z = from; z < to; z += band, ++i)
-        s.Patch(i % 2 ? b : a, width, band, {0.0f, 0.0f, z + 0.5f * band});
+        s.Patch(i % 2 ? b : a, width, band, {0.0f, 0.0f, z + 0.5f * band}, texture);
+}
+
+// A quad facing the thrower's end of the lane (-z), blended, showing one of
+// the round procedural pictures (a glow or the moon) tinted by `rgba`.
+void Sprite(GameObject& root, const char* name, ProceduralTexture picture, const glm::vec4& rgba,
+            const glm::vec3& center, float size, bool fog) {
+    GameObject* object = GameObject::Create(name, &root);
+    object->transform().SetLocalPosition(center);
+    engine::Mesh quad = engine::shapes::Plane(size, size);
+    // The ground plane stood up: +y becomes -z, facing the lane.
+    const glm::quat upright = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    for (engine::MeshVertex& v : quad.vertices) {
+        v.position = upright * v.position;
+        v.normal = upright * v.normal;
+    }
+    engine::Material material{rgba};
+    material.mainTexture = engine::ProceduralTextureId(picture);
+    material.unlit = true;
+    material.fog = fog;
+    object->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(std::move(quad)), material);
+}
+
+// A point light with a glow round the bright thing that gives it.
+void Lamp(GameObject& root, const glm::vec3& position, const glm::vec3& color, float intensity, float range,
+          float glowSize) {
+    GameObject* object = GameObject::Create("Lamp", &root);
+    object->transform().SetLocalPosition(position);
+    auto* light = object->AddComponent<engine::Light>();
+    light->kind = engine::LightKind::Point;
+    light->color = color;
+    light->intensity = intensity;
+    light->range = range;
+    Sprite(root, "LampGlow", ProceduralTexture::Glow, glm::vec4(color, 0.55f), position, glowSize, true);
 }
 
 // The template's variant as an index (any value, negative ones included).
@@ -167,6 +214,13 @@ struct Lighting {
     float intensity = 0.75f;
     glm::vec3 ambient{0.45f, 0.48f, 0.55f};
 };
+
+// Night: a dim, cool moonlight and a dark blue ambient; the lamps do the rest.
+constexpr glm::vec3 kMoonlight{0.66f, 0.74f, 0.92f};
+constexpr float kMoonlightIntensity = 0.32f;
+constexpr glm::vec3 kNightAmbient{0.24f, 0.28f, 0.33f};
+constexpr glm::vec3 kLampLight{1.0f, 0.8f, 0.52f};
+constexpr glm::vec3 kFloodLight{0.92f, 0.95f, 1.0f};
 
 // ---- backyard --------------------------------------------------------------
 
@@ -270,8 +324,9 @@ void BuildPark(Scenery& s, const LevelTemplate& level) {
 void BuildBeach(Scenery& s, const LevelTemplate& level) {
     const float m = Variant(level) % 2 != 0 ? -1.0f : 1.0f;
     constexpr unsigned sand = 0xF2D7A0, sandDark = 0xE6C78C, wetSand = 0xD9B77C;
-    s.Patch(sand, 600.0f, 60.0f, {0.0f, -0.005f, 0.0f});
-    StripedGround(s, sand, sandDark, 5.0f, -20.0f, 22.0f, 60.0f, 0x3AA6DB);
+    constexpr int grains = static_cast<int>(ProceduralTexture::Sand);
+    s.Patch(sand, 600.0f, 60.0f, {0.0f, -0.005f, 0.0f}, grains);
+    StripedGround(s, sand, sandDark, 5.0f, -20.0f, 22.0f, 60.0f, 0x3AA6DB, grains);
     s.Patch(wetSand, 600.0f, 2.5f, {0.0f, 0.0f, 23.25f});
     s.Patch(kWhite, 600.0f, 0.6f, {0.0f, 0.003f, 24.6f});
     // The sea, lighter toward the horizon, with lines of foam.
@@ -326,7 +381,8 @@ void BuildBeach(Scenery& s, const LevelTemplate& level) {
 void BuildNight(Scenery& s, const LevelTemplate& level) {
     const float m = Variant(level) % 2 != 0 ? -1.0f : 1.0f;
     StripedGround(s, kGrass, kGrassDark, 2.0f, -20.0f, 40.0f, 40.0f, kGrassDark);
-    // Lamps on both sides of the lane, their heads glowing.
+    // Lamps on both sides of the lane, their heads glowing, each a warm
+    // point light whose pool falls on the lawn and the board.
     constexpr unsigned glow = 0xFFE8A3;
     for (float z : {11.0f, 17.0f})
         for (float x : {-1.9f, 1.9f}) {
@@ -334,8 +390,7 @@ void BuildNight(Scenery& s, const LevelTemplate& level) {
             s.Post(kCharcoal, 0.05f, 2.5f, base);
             s.Box(kCharcoal, {0.3f, 0.05f, 0.3f}, base + glm::vec3(0, 2.72f, 0));
             s.Ball(glow, glm::vec3(0.3f), base + glm::vec3(0, 2.55f, 0), true);
-            // The pool of light on the lawn.
-            s.Add(0x9CCB62, UnitCylinder(), base + glm::vec3(0, 0.002f, 0), {2.4f, 0.002f, 2.4f});
+            Lamp(s.root(), base + glm::vec3(0, 2.55f, 0), kLampLight, z < 12.0f ? 1.05f : 0.85f, 7.5f, 1.6f);
         }
     // A string of coloured bulbs across the lane.
     constexpr std::array<unsigned, 4> bulbs{kGold, kRed, kBlue, kGreen};
@@ -357,9 +412,13 @@ void BuildNight(Scenery& s, const LevelTemplate& level) {
         s.Tree({x, 0.0f, s.random.Range(55.0f, 70.0f)}, s.random.Range(4.5f, 6.0f),
                s.random.Range(2.0f, 2.8f), 0x1E3B2A);
     }
-    s.Ball(0xF4F1DE, glm::vec3(6.0f), {-5.0f * m, 13.0f, 160.0f}, true, false);
+    // The moon: a shaded face in a soft halo, beyond the fog.
+    const glm::vec3 moon{-5.0f * m, 13.0f, 160.0f};
+    Sprite(s.root(), "MoonHalo", ProceduralTexture::Glow, ColorFromHex(0xBFD4FF, 0.5f),
+           moon + glm::vec3(0, 0, 1), 26.0f, false);
+    Sprite(s.root(), "Moon", ProceduralTexture::MoonFace, ColorFromHex(0xFFF9E8, 0.999f), moon, 7.0f, false);
     for (int i = 0; i < 80; ++i)
-        s.Ball(0xFFFFFF, glm::vec3(s.random.Range(0.2f, 0.45f)),
+        s.Ball(0xFFFFFF, glm::vec3(s.random.Range(0.15f, 0.35f)),
                {s.random.Range(-30.0f, 30.0f), s.random.Range(10.0f, 18.0f), s.random.Range(170.0f, 190.0f)},
                true, false);
     // Fireflies over the lawn.
@@ -449,19 +508,31 @@ void BuildStadium(Scenery& s, const LevelTemplate& level, EnvironmentParts& part
         s.Post(kConcrete, 0.3f, 9.0f, base);
         s.Add(0xFFFBE6, UnitBox(), base + glm::vec3(0, 9.4f, -0.3f), {3.4f, 1.6f, 0.3f},
               glm::quat(1, 0, 0, 0), true);
+        // Under a night sky the floodlights blaze and light the pitch.
+        if (IsNightLevel(level))
+            Sprite(s.root(), "FloodlightGlow", ProceduralTexture::Glow, glm::vec4(kFloodLight, 0.7f),
+                   base + glm::vec3(0, 9.4f, -0.6f), 12.0f, false);
     }
-    (void)level;
+    if (IsNightLevel(level))
+        for (float x : {-7.0f, 7.0f}) {
+            GameObject* flood = GameObject::Create("Floodlight", &s.root());
+            flood->transform().SetLocalPosition({x, 11.0f, 7.0f});
+            auto* light = flood->AddComponent<engine::Light>();
+            light->kind = engine::LightKind::Point;
+            light->color = kFloodLight;
+            light->intensity = 0.9f;
+            light->range = 40.0f;
+        }
 }
 
-Lighting LightingFor(EnvironmentKind kind) {
-    switch (kind) {
-        case EnvironmentKind::Night:
-            // The lamps' warm light on the lane; the sky and fog give the night.
-            return {{1.0f, 0.9f, 0.75f}, 0.6f, {0.32f, 0.33f, 0.42f}};
+Lighting LightingFor(const LevelTemplate& level) {
+    if (IsNightLevel(level)) return {kMoonlight, kMoonlightIntensity, kNightAmbient};
+    switch (level.environment) {
         case EnvironmentKind::Beach:
             return {{1.0f, 0.96f, 0.88f}, 0.8f, {0.5f, 0.5f, 0.54f}};
         case EnvironmentKind::Stadium:
             return {{1.0f, 0.98f, 0.95f}, 0.8f, {0.48f, 0.5f, 0.56f}};
+        case EnvironmentKind::Night:
         case EnvironmentKind::Backyard:
         case EnvironmentKind::Park:
             break;
@@ -470,6 +541,13 @@ Lighting LightingFor(EnvironmentKind kind) {
 }
 
 }  // namespace
+
+bool IsNightLevel(const LevelTemplate& level) {
+    if (level.environment == EnvironmentKind::Night) return true;
+    const glm::vec3& top = level.m_skyBoxMaterial.topColor;
+    const float luminance = 0.2126f * top.r + 0.7152f * top.g + 0.0722f * top.b;
+    return luminance < kNightSkyLuminance;
+}
 
 void ApplyAtmosphere(const LevelTemplate& level, engine::RenderSettings& settings) {
     settings.skyTopColor = level.m_skyBoxMaterial.topColor;
@@ -486,7 +564,7 @@ EnvironmentParts BuildEnvironment(const LevelTemplate& level, GameObject* parent
     root->SetTag(kEnvironmentTag);
     parts.root = root;
 
-    const Lighting lighting = LightingFor(level.environment);
+    const Lighting lighting = LightingFor(level);
     GameObject* sunObject = GameObject::Create("Sun", root);
     auto* sun = sunObject->AddComponent<engine::Light>();
     sun->color = lighting.sunColor;

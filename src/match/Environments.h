@@ -2,14 +2,15 @@
 // The scenery of the five environments and the assembly of a level's world
 // from its template.
 //
-// Every environment is made of primitives in the palette of the game, lit by
-// one sun and an ambient light, under the template's sky, with linear fog in
+// Every environment is made of primitives in the palette of the game (lawns
+// and sand with a procedural texture), lit by one sun (the moon at night, see
+// IsNightLevel) and an ambient light, under the template's sky, with linear fog in
 // the horizon colour so the far ground melts into the sky:
 //   backyard  striped lawn, wooden fence with a house and trees behind it;
 //   park      lawn and gravel path, rows of trees, benches and lamp posts;
 //   beach     sand, the sea to the horizon, umbrellas, towels and palms;
-//   night     dark lawn under a night sky and fog, glowing lamps, a string
-//             of coloured lights and the moon;
+//   night     dark lawn under a night sky and fog, lamps that light the lane,
+//             a string of coloured lights, the moon in its halo and stars;
 //   stadium   striped pitch, stands full of spectators, banners on the
 //             boarding behind the board, a three-step podium, floodlights.
 // The template's variant changes details (colours, placement) within the same
@@ -46,6 +47,13 @@ struct EnvironmentParts {
 // Builds the template's environment under `parent` (a root when null): the
 // scenery, the sun and the render settings with the template's atmosphere.
 EnvironmentParts BuildEnvironment(const LevelTemplate& level, engine::GameObject* parent = nullptr);
+
+// Whether the template is set at night: the night environment, or any other
+// under a dark sky (the top colour's luminance below kNightSkyLuminance), such
+// as a floodlit stadium. Night levels get a dim cool moonlight, a dark ambient
+// and warm lamps or floodlights (point lights) instead of the day's sun.
+inline constexpr float kNightSkyLuminance = 0.25f;
+bool IsNightLevel(const LevelTemplate& level);
 
 // Sets the sky gradient, the fog range and the fog colour (the horizon) of the
 // template on `settings`, and switches the fog on.

@@ -85,17 +85,17 @@ void BuildWorld() {
     settings->fogEndDistance = 60.0f;
     settings->fogColor = settings->skyHorizonColor;
 
-    // The lawn, with mown stripes across the lane, and a fence at its end.
-    auto* lawn = MeshObject("Lawn", engine::shapes::Plane(40.0f, 60.0f), ColorFromHex(0x5DBB63, 1.0f));
-    lawn->transform().SetPosition({0.0f, 0.0f, 25.0f});
-    lawn->AddComponent<engine::BoxCollider>(glm::vec3(40.0f, 1.0f, 60.0f))->SetCenter({0.0f, -0.5f, 0.0f});
-    for (int i = 0; i < 8; ++i) {
+    // The lawn, with mown stripes across the lane. It runs on well past the
+    // fog's end, so the far ground melts into the horizon colour instead of
+    // ending in a band.
+    auto* lawn = MeshObject("Lawn", engine::shapes::Plane(400.0f, 400.0f), ColorFromHex(0x5DBB63, 1.0f));
+    lawn->transform().SetPosition({0.0f, 0.0f, 180.0f});
+    lawn->AddComponent<engine::BoxCollider>(glm::vec3(40.0f, 1.0f, 60.0f))->SetCenter({0.0f, -0.5f, -155.0f});
+    for (int i = 0; i < 10; ++i) {
         auto* stripe =
-            MeshObject("Stripe", engine::shapes::Plane(40.0f, 2.0f), ColorFromHex(0x4FA655, 1.0f), lawn);
-        stripe->transform().SetLocalPosition({0.0f, 0.002f, -22.0f + 6.0f * static_cast<float>(i)});
+            MeshObject("Stripe", engine::shapes::Plane(400.0f, 2.0f), ColorFromHex(0x4FA655, 1.0f), lawn);
+        stripe->transform().SetLocalPosition({0.0f, 0.002f, -177.0f + 6.0f * static_cast<float>(i)});
     }
-    auto* fence = MeshObject("Fence", engine::shapes::Box({40.0f, 0.9f, 0.1f}), ColorFromHex(0x8A5A33, 1.0f));
-    fence->transform().SetPosition({0.0f, 0.45f, 38.0f});
 
     // The game's board on its stand: the top slopes up away from the thrower,
     // and the hole is a real hole in the collider, so a bag can drop through.
