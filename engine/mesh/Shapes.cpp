@@ -341,24 +341,188 @@ Mesh BoardSlab(const HoleLayout& layout, float thickness, int segments) {
     return mesh;
 }
 
-Mesh Bag(float side, float thickness, int segments) {
-    // A rounded slab with a finely split middle, then squeezed towards the
-    // rim so the middle bulges like a filled pillow.
-    const glm::vec3 half{side * 0.5f, thickness * 0.5f, side * 0.5f};
-    const float radius = thickness * 0.45f;
-    const glm::vec3 inner = half - glm::vec3(radius);
-    segments = std::max(segments, 2);
-    Mesh mesh = BoxGrid(half, radius, std::max(segments / 2, 2), segments,
-                        [&](const glm::vec3& q, glm::vec3& position, glm::vec3& normal) {
-                            const glm::vec3 core = glm::clamp(q, -inner, inner);
-                            normal = glm::normalize(q - core);
-                            position = core + normal * radius;
-                        });
-    for (MeshVertex& v : mesh.vertices) {
-        const float u = v.position.x / half.x, w = v.position.z / half.z;
-        v.position.y *= 0.6f + 0.4f * (1.0f - u * u) * (1.0f - w * w);
+namespace {
+
+// The shape of a bag: a slab of `side` × `thickness` × `side` whose edges are
+// fully rounded (radius thickness / 2, so the rim is a half-round welt and
+// the corners are round in plan), then squeezed in y so the filled middle
+// keeps its thickness and the fabric thins steeply towards the rim.
+struct BagForm {
+    static constexpr float kRim = 0.3f;        // share of the thickness left at the rim
+    static constexpr float kPlumpness = 3.0f;  // higher: flatter top, steeper fall at the rim
+
+    glm::vec3 half, inner;
+    float radius;
+
+    BagForm(float side, float thickness)
+        : half{side * 0.5f, thickness * 0.5f, side * 0.5f},
+          inner{half - glm::vec3(thickness * 0.5f)},
+          radius{thickness * 0.5f} {}
+
+    // The share of the full thickness left at (x, z).
+    float Squeeze(float x, float z) const {
+        auto fall = [](float t) { return 1.0f - std::pow(std::min(std::abs(t), 1.0f), kPlumpness); };
+        return kRim + (1.0f - kRim) * fall(x / half.x) * fall(z / half.z);
     }
+    // A point `q` on the surface of the box [-half, half] moved onto the bag.
+    glm::vec3 Place(const glm::vec3& q) const {
+        const glm::vec3 core = glm::clamp(q, -inner, inner);
+        glm::vec3 p = core + glm::normalize(q - core) * radius;
+        p.y *= Squeeze(p.x, p.z);
+        return p;
+    }
+    // The bag's top point over (x, z) of the top face (|x|, |z| ≤ half), and
+    // the surface's outward normal there (from nearby points).
+    glm::vec3 Top(float x, float z) const { return Place({x, half.y, z}); }
+    glm::vec3 TopNormal(float x, float z) const {
+        const float e = 1e-4f;
+        const glm::vec3 dx = Top(x + e, z) - Top(x - e, z);
+        const glm::vec3 dz = Top(x, z + e) - Top(x, z - e);
+        return glm::normalize(glm::cross(dz, dx));
+    }
+};
+
+// Adds the quad (a, b, c, d), reversed when its winding faces against the
+// normal stored at `a`: for surfaces whose outward side is known per vertex.
+void AddQuadFacing(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    const glm::vec3& pa = mesh.vertices[a].position;
+    const glm::vec3 face = glm::cross(mesh.vertices[b].position - pa, mesh.vertices[c].position - pa);
+    if (glm::dot(face, mesh.vertices[a].normal) >= 0.0f)
+        mesh.AddQuad(a, b, c, d);
+    else
+        mesh.AddQuad(a, d, c, b);
+}
+
+// Appends `box` (a Box mesh) turned into the frame (along, up, across) and moved to `at`.
+void AppendPlaced(Mesh& mesh, const Mesh& box, const glm::vec3& at, const glm::vec3& along,
+                  const glm::vec3& up) {
+    const glm::vec3 across = glm::cross(along, up);
+    auto turn = [&](const glm::vec3& v) { return along * v.x + up * v.y + across * v.z; };
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const MeshVertex& v : box.vertices) mesh.AddVertex(at + turn(v.position), turn(v.normal), v.uv);
+    // A mirroring frame would turn the faces inward: keep them outward.
+    const bool mirrored = glm::dot(along, glm::cross(up, across)) < 0.0f;
+    for (std::size_t i = 0; i < box.indices.size(); i += 3) {
+        const std::uint32_t a = base + box.indices[i], b = base + box.indices[i + 1],
+                            c = base + box.indices[i + 2];
+        if (mirrored)
+            mesh.AddTriangle(a, c, b);
+        else
+            mesh.AddTriangle(a, b, c);
+    }
+}
+
+}  // namespace
+
+Mesh Bag(float side, float thickness, int segments) {
+    const BagForm form(side, thickness);
+    segments = std::max(segments, 2);
+    Mesh mesh = BoxGrid(form.half, form.radius, std::max(segments / 2, 2), segments,
+                        [&](const glm::vec3& q, glm::vec3& position, glm::vec3& normal) {
+                            position = form.Place(q);
+                            normal = glm::vec3(0.0f, 1.0f, 0.0f);  // recomputed below
+                        });
     mesh.RecomputeSmoothNormals();
+    return mesh;
+}
+
+float BagTopHeight(float side, float thickness, float x, float z) {
+    const BagForm form(side, thickness);
+    return form.half.y * form.Squeeze(x, z);
+}
+
+Mesh BagPanel(float side, float thickness, glm::vec2 from, glm::vec2 to, float lift, int segments) {
+    const BagForm form(side, thickness);
+    const glm::vec2 low = glm::clamp(glm::min(from, to), glm::vec2(-form.half.x), glm::vec2(form.half.x));
+    const glm::vec2 high = glm::clamp(glm::max(from, to), glm::vec2(-form.half.x), glm::vec2(form.half.x));
+    Mesh mesh;
+    if (high.x - low.x <= 0.0f || high.y - low.y <= 0.0f) return mesh;
+    segments = std::max(segments, 1);
+    const auto columns = static_cast<std::uint32_t>(segments + 1);
+    for (float face : {1.0f, -1.0f}) {
+        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (int j = 0; j <= segments; ++j)
+            for (int i = 0; i <= segments; ++i) {
+                const float x = low.x + (high.x - low.x) * Ratio(i, segments);
+                const float z = low.y + (high.y - low.y) * Ratio(j, segments);
+                glm::vec3 normal = form.TopNormal(x, z);
+                glm::vec3 position = form.Top(x, z) + normal * lift;
+                position.y *= face;
+                normal.y *= face;
+                mesh.AddVertex(position, normal, {Ratio(i, segments), 1.0f - Ratio(j, segments)});
+            }
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j)
+            for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
+                const std::uint32_t v00 = base + j * columns + i;
+                AddQuadFacing(mesh, v00, v00 + columns, v00 + columns + 1, v00 + 1);
+            }
+    }
+    return mesh;
+}
+
+Mesh BagSeams(float side, float thickness, float radius) {
+    const BagForm form(side, thickness);
+    Mesh mesh;
+    // The piping: a tube round the rim, its middle a little inside the rim's
+    // outline so it sits half sunk in the fabric.
+    const float corner = form.radius - radius * 0.4f;
+    std::vector<glm::vec3> path, outward;
+    constexpr int kCornerSteps = 6, kEdgeSteps = 8;
+    const glm::vec2 centres[4] = {{form.inner.x, form.inner.z},
+                                  {-form.inner.x, form.inner.z},
+                                  {-form.inner.x, -form.inner.z},
+                                  {form.inner.x, -form.inner.z}};
+    for (int k = 0; k < 4; ++k) {
+        for (int s = 0; s < kCornerSteps; ++s) {
+            const float a = kPi * 0.5f * (static_cast<float>(k) + Ratio(s, kCornerSteps));
+            const glm::vec3 out{std::cos(a), 0.0f, std::sin(a)};
+            path.push_back(glm::vec3(centres[k].x, 0.0f, centres[k].y) + out * corner);
+            outward.push_back(out);
+        }
+        // Along the straight edge to the next corner.
+        const float a = kPi * 0.5f * static_cast<float>(k + 1);
+        const glm::vec3 out{std::cos(a), 0.0f, std::sin(a)};
+        const glm::vec3 start = glm::vec3(centres[k].x, 0.0f, centres[k].y) + out * corner;
+        const glm::vec3 end = glm::vec3(centres[(k + 1) % 4].x, 0.0f, centres[(k + 1) % 4].y) + out * corner;
+        for (int s = 0; s < kEdgeSteps; ++s) {
+            path.push_back(start + (end - start) * Ratio(s, kEdgeSteps));
+            outward.push_back(out);
+        }
+    }
+    constexpr int kRound = 8;
+    const auto count = static_cast<std::uint32_t>(path.size());
+    for (std::uint32_t p = 0; p < count; ++p)
+        for (int r = 0; r < kRound; ++r) {
+            const float a = 2.0f * kPi * Ratio(r, kRound);
+            const glm::vec3 n = outward[p] * std::cos(a) + glm::vec3(0.0f, std::sin(a), 0.0f);
+            mesh.AddVertex(path[p] + n * radius, n, {Ratio(p, count), Ratio(r, kRound)});
+        }
+    for (std::uint32_t p = 0; p < count; ++p)
+        for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(kRound); ++r) {
+            const std::uint32_t next = (p + 1) % count, up = (r + 1) % kRound;
+            AddQuadFacing(mesh, p * kRound + r, next * kRound + r, next * kRound + up, p * kRound + up);
+        }
+    // The stitches: short dashes along each edge of both faces, lying on the fabric.
+    const Mesh dash = Box({0.0045f, 0.0009f, 0.0012f});
+    const float inset = form.half.x - thickness * 0.3f;
+    const float reach = form.inner.x - 0.004f;
+    constexpr int kDashes = 11;
+    for (int edge = 0; edge < 4; ++edge)
+        for (int d = 0; d < kDashes; ++d) {
+            const float t =
+                -reach + 2.0f * reach * (static_cast<float>(d) + 0.5f) / static_cast<float>(kDashes);
+            const bool alongX = edge < 2;
+            const float sign = edge % 2 == 0 ? 1.0f : -1.0f;
+            const float x = alongX ? t : sign * inset, z = alongX ? sign * inset : t;
+            const glm::vec3 along = alongX ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+            for (float face : {1.0f, -1.0f}) {
+                glm::vec3 n = form.TopNormal(x, z), at = form.Top(x, z) + n * 0.0002f;
+                n.y *= face;
+                at.y *= face;
+                const glm::vec3 dir = glm::normalize(along - n * glm::dot(along, n));
+                AppendPlaced(mesh, dash, at, dir, n);
+            }
+        }
     return mesh;
 }
 

@@ -5,6 +5,8 @@
 // counts the facets around a round edge. Textures read the right way round
 // from outside (v = 0 at the top of a side face; on faces looking up, at the
 // +z edge).
+#include <glm/vec2.hpp>
+
 #include "engine/mesh/Mesh.h"
 
 namespace engine::shapes {
@@ -39,8 +41,24 @@ Mesh PlaneWithHole(const HoleLayout& layout, int segments = 48);
 // with sides, a bottom and the hole's inner wall.
 Mesh BoardSlab(const HoleLayout& layout, float thickness, int segments = 48);
 
-// A soft, pillow-like bean bag lying flat: `side` square in x-z, `thickness`
-// along y at its middle, thinner towards the rim.
+// A soft, pillow-like bean bag lying flat: `side` square in x-z (corners
+// rounded in plan), `thickness` along y at its middle; the filled middle is
+// plump and the fabric thins steeply towards a flat rim about 0.3 ×
+// `thickness` thick, where the two faces are sewn together.
 Mesh Bag(float side = 0.152f, float thickness = 0.04f, int segments = 6);
+// The height of the top face of Bag(side, thickness) above its middle plane
+// at (x, z), for points of the plump middle (|x|, |z| ≤ side/2 − thickness/2);
+// the bottom face is its mirror.
+float BagTopHeight(float side, float thickness, float x, float z);
+// A piece of the bag's fabric over the rectangle from `from` to `to` (x, z),
+// clipped to the bag's top face, following the surface of Bag(side,
+// thickness) `lift` metres out of it, on the top face and mirrored on the
+// bottom one; one-sided, facing out. For a printed patch of another colour.
+Mesh BagPanel(float side, float thickness, glm::vec2 from, glm::vec2 to, float lift = 0.0006f,
+              int segments = 8);
+// The seams of Bag(side, thickness): a piping tube of `radius` around the
+// rim and a row of stitches on each face a little inside the edge. Every
+// piece is a closed solid.
+Mesh BagSeams(float side, float thickness, float radius = 0.0032f);
 
 }  // namespace engine::shapes

@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "match/ItemModels.h"
 #include "match/PlayerCornbagScript.h"
+#include "match/Thrower.h"
 
 namespace Vantor::BagTemplates {
 
@@ -22,10 +23,20 @@ const engine::MeshPtr& BagMesh() {
     return mesh;
 }
 
+const engine::MeshPtr& SeamsMesh() {
+    static const engine::MeshPtr mesh =
+        std::make_shared<const engine::Mesh>(engine::shapes::BagSeams(0.152f, 0.04f));
+    return mesh;
+}
+
+// The soft bag in `color` with its seams (piping and stitches) a shade darker.
 engine::GameObject* BuildModel(const std::string& name, const glm::vec4& color, engine::GameObject& parent) {
     engine::GameObject* model = engine::GameObject::Create(name, &parent);
     model->AddComponent<engine::MeshRenderer>(BagMesh(), engine::Material{color});
     model->AddComponent<engine::BlobShadow>()->radius = 0.11f;
+    const glm::vec4 seam{color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a};
+    engine::GameObject::Create("Seams", model)
+        ->AddComponent<engine::MeshRenderer>(SeamsMesh(), engine::Material{seam});
     return model;
 }
 
@@ -153,6 +164,8 @@ void FinishOpponentBag(Cornbag& bag) {
 }  // namespace detail
 
 PlayerCornbagScript* InstantiatePlayerCornbag(engine::GameObject* parent) {
+    // The arm that holds and throws the bags made under this parent: one for them all.
+    if (parent && !parent->GetComponent<Thrower>()) parent->AddComponent<Thrower>();
     engine::GameObject* object = detail::CreateBagObject("PlayerCornbag", parent);
     auto* bag = object->AddComponent<PlayerCornbagScript>();
     bag->SetForceFactors(PlayerForceFactors());

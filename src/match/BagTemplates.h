@@ -89,7 +89,8 @@ engine::GameObject* BuildBagModel(const UnlockableContentScriptable* item, engin
 
 // The player's bag under `parent` (a root when null): body, collider, a
 // PlayerCornbagScript with the player's factors, whose creation step builds
-// the equipped bag item's model under the bag.
+// the equipped bag item's model under the bag; the first call under a spawn
+// node also adds the player's arm (match/Thrower.h) there.
 PlayerCornbagScript* InstantiatePlayerCornbag(engine::GameObject* parent);
 
 // The opponent's bag under `parent`: the same body with the opponent's model

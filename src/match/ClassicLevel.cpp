@@ -74,6 +74,14 @@ void ClassicLevel::OnCreated() {
     Level::OnCreated();
     Track(GameManager::EquipUnlockableContentAction.Subscribe(
         [this](UnlockableContentType type, std::int32_t index) { OnEquipUnlockableContent(type, index); }));
+    // The side whose bag is thrown tosses with its character.
+    Track(Cornbag::OnCornbagThrowed.Subscribe([this] {
+        Cornbag* bag = m_actualCornbag.Get();
+        Character* thrower = !bag              ? nullptr
+                             : bag->isPlayer() ? playerCharacter.Get()
+                                               : opponentCharacter.Get();
+        if (thrower) thrower->LaunchThrowAnimation();
+    }));
     InstantiateEnemyBags(Settings().throwCount());
     m_levelDifficulty = GetDifficulty();
 
@@ -157,6 +165,12 @@ void ClassicLevel::OnEquipUnlockableContent(UnlockableContentType type, std::int
 
 void ClassicLevel::OnLevelStartFadeInFinished() {
     SetPlayersCameraPriority(kPlayersCameraReleased);
+    // Behind the black screen the bag camera already stands where the
+    // player's first bag will wait, so the fade camera hands over without a
+    // move and the first bag comes in without a cut.
+    BagCamera* camera = bagCamera.Get();
+    engine::GameObject* spawn = spawnCornbagTFM.Get();
+    if (camera && spawn) camera->PlaceFor(spawn->transform().position(), true);
     Level::OnLevelStartFadeInFinished();
 }
 
@@ -243,6 +257,10 @@ void ClassicLevel::Retry() {
     InstantiateEnemyBags(Settings().throwCount());
     SetPlayersCameraPriority(kPlayersCameraReleased);
     Level::Retry();
+    // The retry opens on the player's first aim, like a new match.
+    BagCamera* camera = bagCamera.Get();
+    engine::GameObject* spawn = spawnCornbagTFM.Get();
+    if (camera && spawn) camera->PlaceFor(spawn->transform().position(), true);
 }
 
 void ClassicLevel::OnLevelEndFadeInFinished() {

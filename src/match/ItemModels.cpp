@@ -14,14 +14,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/BagTemplates.h"
+#include "match/CharacterModel.h"
 
 namespace Vantor::ItemModels {
 namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.66f, 1.0f};
-constexpr glm::vec4 kHair{0.36f, 0.24f, 0.14f, 1.0f};
 constexpr float kBagSide = 0.152f;
 constexpr float kBagThickness = 0.04f;
 
@@ -46,33 +45,18 @@ glm::vec4 Accent(const UnlockableContentScriptable& item, const glm::vec4& fallb
     return item.accentColor.value_or(fallback);
 }
 
-// A flat five-pointed star, `height` thick, its faces at ±height/2.
-engine::Mesh Star(float outer, float inner, float height) {
-    engine::Mesh mesh;
-    for (float side : {1.0f, -1.0f}) {
-        const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
-        const glm::vec3 normal{0.0f, side, 0.0f};
-        mesh.vertices.push_back({{0.0f, side * height * 0.5f, 0.0f}, normal, {0.5f, 0.5f}});
-        for (int i = 0; i < 10; ++i) {
-            const float angle =
-                static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f + std::numbers::pi_v<float> * 0.5f;
-            const float r = i % 2 == 0 ? outer : inner;
-            mesh.vertices.push_back(
-                {{r * std::cos(angle), side * height * 0.5f, r * std::sin(angle)}, normal, {0.5f, 0.5f}});
-        }
-        for (std::uint32_t i = 0; i < 10; ++i) {
-            const std::uint32_t a = centre + 1 + i, b = centre + 1 + (i + 1) % 10;
-            if (side > 0)
-                mesh.indices.insert(mesh.indices.end(), {centre, b, a});
-            else
-                mesh.indices.insert(mesh.indices.end(), {centre, a, b});
-        }
-    }
-    return mesh;
+// The bag's seams (piping round the rim, stitches on both faces) in a
+// darker shade of its fabric; one mesh shared by every bag.
+void AddBagSeams(GameObject& bag, const glm::vec4& fabric) {
+    static const engine::MeshPtr seams =
+        std::make_shared<const engine::Mesh>(engine::shapes::BagSeams(kBagSide, kBagThickness));
+    auto* object = GameObject::Create("Seams", &bag);
+    object->AddComponent<engine::MeshRenderer>(seams, engine::Material{Darker(fabric, 0.72f)});
 }
 
 GameObject* BuildBag(const UnlockableContentScriptable* item, const glm::vec4& color, GameObject* parent) {
     GameObject* bag = MeshPart("BagModel", engine::shapes::Bag(), color, parent);
+    AddBagSeams(*bag, color);
     if (item) AddBagLook(*bag, *item);
     return bag;
 }
@@ -88,61 +72,6 @@ GameObject* BuildBoard(const UnlockableContentScriptable& item, GameObject* pare
           {0.0f, -0.062f, 0.0f});
     AddBoardLook(*top, item, layout);
     return top;
-}
-
-void AddHeadwear(GameObject& root, const UnlockableContentScriptable& item) {
-    const glm::vec4 main = SecondColor(item);
-    const glm::vec4 band = Darker(main, 0.45f) + glm::vec4(0.35f, 0.1f, 0.1f, 0.0f);
-    const float headTop = 1.66f;
-    if (item.pattern == "cap") {
-        Place(MeshPart("Cap", engine::shapes::Sphere(0.17f), main, &root), {0, 1.55f, 0},
-              {1.0f, 0.62f, 1.0f});
-        Place(MeshPart("CapBrim", engine::shapes::Cylinder(0.1f, 0.015f), main, &root), {0, 1.6f, -0.16f},
-              {1.0f, 1.0f, 1.2f});
-    } else if (item.pattern == "topHat") {
-        Place(MeshPart("HatBrim", engine::shapes::Cylinder(0.24f, 0.02f), main, &root),
-              {0, headTop - 0.02f, 0});
-        Place(MeshPart("HatCrown", engine::shapes::Cylinder(0.14f, 0.26f), main, &root),
-              {0, headTop + 0.12f, 0});
-        Place(MeshPart("HatBand", engine::shapes::Cylinder(0.145f, 0.05f), band, &root),
-              {0, headTop + 0.03f, 0});
-    } else if (item.pattern == "beanie") {
-        Place(MeshPart("Beanie", engine::shapes::Sphere(0.172f), main, &root), {0, 1.56f, 0},
-              {1.0f, 0.75f, 1.0f});
-        Place(MeshPart("Pompom", engine::shapes::Sphere(0.05f), band, &root), {0, headTop + 0.05f, 0});
-    } else if (item.pattern == "crown") {
-        Place(MeshPart("Crown", engine::shapes::Cylinder(0.12f, 0.09f, 8), main, &root),
-              {0, headTop + 0.02f, 0});
-        for (int i = 0; i < 5; ++i) {
-            const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 5.0f;
-            Place(MeshPart("CrownJewel", engine::shapes::Sphere(0.025f), band, &root),
-                  {0.12f * std::cos(angle), headTop + 0.08f, 0.12f * std::sin(angle)});
-        }
-    } else if (item.pattern == "headband") {
-        Place(MeshPart("Headband", engine::shapes::Cylinder(0.168f, 0.05f), main, &root), {0, 1.55f, 0});
-    }
-}
-
-// A friendly figure about 1.7 m tall: capsule body in the item's colour with
-// trousers in the second colour, round head with hair (the accent colour) and
-// the headwear of the pattern, two arms; the right hand is the child "Hand".
-GameObject* BuildCharacter(const UnlockableContentScriptable& item, GameObject* parent) {
-    const glm::vec4& color = item.color;
-    auto* root = GameObject::Create("CharacterModel", parent);
-    Place(MeshPart("Body", engine::shapes::Capsule(0.22f, 1.1f), color, root), {0, 0.75f, 0});
-    Place(MeshPart("Trousers", engine::shapes::Cylinder(0.226f, 0.42f), SecondColor(item), root),
-          {0, 0.42f, 0});
-    Place(MeshPart("Head", engine::shapes::Sphere(0.16f), kSkin, root), {0, 1.5f, 0});
-    Place(MeshPart("Hair", engine::shapes::Sphere(0.165f), Accent(item, kHair), root), {0, 1.56f, 0.0f},
-          {1.03f, 0.65f, 1.03f});
-    AddHeadwear(*root, item);
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* arm = MeshPart(side > 0 ? "RightArm" : "LeftArm", engine::shapes::Capsule(0.06f, 0.6f),
-                                   Darker(color, 0.85f), root);
-        arm->transform().SetLocalPosition({0.3f * side, 1.0f, 0.0f});
-        if (side > 0) GameObject::Create("Hand", arm)->transform().SetLocalPosition({0.0f, -0.3f, 0.05f});
-    }
-    return root;
 }
 
 // Removes a one-shot effect once its particles are gone.
@@ -212,12 +141,53 @@ GameObject* BuildBurst(const UnlockableContentScriptable& item, GameObject* pare
     return object;
 }
 
-// A raised patch of the bag: a smaller bag squeezed to `scaleX`, `scaleZ` of
-// the bag's side at (x, z), thicker so it stands out of both faces.
+// A printed patch of the bag's fabric over the rectangle of half sizes
+// (halfX, halfZ) of the bag's side around (x, z), on both faces.
 void BagPatch(const char* name, GameObject& bag, const glm::vec4& color, float x, float z, float scaleX,
-              float scaleZ) {
-    Place(MeshPart(name, engine::shapes::Bag(kBagSide, kBagThickness, 4), color, &bag), {x, 0.0f, z},
-          {scaleX, 1.3f, scaleZ});
+              float scaleZ, float lift = 0.0006f) {
+    const glm::vec2 centre{x, z}, half{kBagSide * scaleX * 0.5f, kBagSide * scaleZ * 0.5f};
+    MeshPart(name, engine::shapes::BagPanel(kBagSide, kBagThickness, centre - half, centre + half, lift, 10),
+             color, &bag);
+}
+
+// A five-pointed star printed on one face of the bag (face +1 the top, -1
+// the bottom): split into rings so it follows the bag's rounded face, a
+// hair out of it.
+engine::Mesh DrapedStar(float outer, float inner, float face) {
+    constexpr int kPoints = 10, kRings = 4;
+    constexpr float kLift = 0.0008f;
+    engine::Mesh mesh;
+    auto onFace = [face](float x, float z) {
+        return glm::vec3(x, face * (engine::shapes::BagTopHeight(kBagSide, kBagThickness, x, z) + kLift), z);
+    };
+    const glm::vec3 normal{0.0f, face, 0.0f};
+    mesh.AddVertex(onFace(0.0f, 0.0f), normal, {0.5f, 0.5f});
+    for (int ring = 1; ring <= kRings; ++ring)
+        for (int i = 0; i < kPoints; ++i) {
+            const float angle =
+                static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f + std::numbers::pi_v<float> * 0.5f;
+            const float r = (i % 2 == 0 ? outer : inner) * static_cast<float>(ring) / kRings;
+            mesh.AddVertex(onFace(r * std::cos(angle), r * std::sin(angle)), normal, {0.5f, 0.5f});
+        }
+    auto at = [](int ring, int i) {
+        return ring == 0 ? 0u : static_cast<std::uint32_t>(1 + (ring - 1) * kPoints + (i % kPoints));
+    };
+    // Angles grow from +x towards +z: counter-clockwise seen from below, so
+    // the top face takes the reversed order.
+    auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        if (face > 0)
+            mesh.AddTriangle(a, c, b);
+        else
+            mesh.AddTriangle(a, b, c);
+    };
+    for (int i = 0; i < kPoints; ++i) triangle(0, at(1, i), at(1, i + 1));
+    for (int ring = 1; ring < kRings; ++ring)
+        for (int i = 0; i < kPoints; ++i) {
+            triangle(at(ring, i), at(ring + 1, i), at(ring + 1, i + 1));
+            triangle(at(ring, i), at(ring + 1, i + 1), at(ring, i + 1));
+        }
+    mesh.RecomputeSmoothNormals();
+    return mesh;
 }
 
 // A thin flat strip on the board top (y = 0), clear of the surface by a hair.
@@ -246,13 +216,12 @@ void AddBagLook(GameObject& bag, const UnlockableContentScriptable& item) {
                     BagPatch("Check", bag, second, static_cast<float>(i) * cell, static_cast<float>(j) * cell,
                              0.34f, 0.34f);
     } else if (item.pattern == "star") {
-        for (float side : {1.0f, -1.0f})
-            Place(MeshPart("Star", Star(0.045f, 0.019f, 0.004f), second, &bag), {0.0f, side * 0.0205f, 0.0f});
+        for (float face : {1.0f, -1.0f}) MeshPart("Star", DrapedStar(0.045f, 0.019f, face), second, &bag);
     } else if (item.pattern == "twoTone") {
         BagPatch("Half", bag, second, kBagSide * 0.25f, 0.0f, 0.5f, 1.0f);
     } else if (item.pattern == "band") {
         BagPatch("Band", bag, second, 0.0f, 0.0f, 1.0f, 0.3f);
-        if (item.accentColor) BagPatch("BandLine", bag, *item.accentColor, 0.0f, 0.0f, 1.0f, 0.08f);
+        if (item.accentColor) BagPatch("BandLine", bag, *item.accentColor, 0.0f, 0.0f, 1.0f, 0.08f, 0.0012f);
     }
 }
 
@@ -298,7 +267,7 @@ GameObject* Build(const UnlockableContentScriptable& item, GameObject* parent) {
         case UnlockableContentType::BOARD:
             return BuildBoard(item, parent);
         case UnlockableContentType::CHARACTER:
-            return BuildCharacter(item, parent);
+            return CharacterModel::Build(item, parent).root;
         case UnlockableContentType::FX:
             return BuildBurst(item, parent);
         case UnlockableContentType::BAG:

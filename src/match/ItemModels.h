@@ -2,11 +2,11 @@
 // The models of the unlockable items, built from primitives: what an item's
 // `contentToLoad` names, drawn from the look data of its catalogue entry
 // (`color`, `pattern`, `secondColor`, `accentColor`; base/GameAssets.h).
-// Bags are soft bags in the item's colour with raised patches in the second
-// colour (stripes, checks, a star, one half, a band); boards a board top with
-// its hole on a frame, painted with stripes, a logo disc, plank lines, a border
-// or two halves; characters simple figures in a two-colour outfit with hair
-// and headwear; throw effects one-shot particle bursts in the item's two
+// Bags are plump bean bags in the item's colour with seams and printed panels
+// in the second colour (stripes, checks, one half, a band; a star draped over
+// the top); boards a board top with its hole on a frame, painted with stripes,
+// a logo disc, plank lines, a border or two halves; characters the figures of
+// match/CharacterModel.h; throw effects one-shot particle bursts in the item's two
 // colours whose style (speed, size, spread, glow, fall) the pattern picks,
 // removing themselves when done. Models are visual only: physics belongs to
 // the match templates. Main thread only.

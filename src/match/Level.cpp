@@ -70,26 +70,101 @@ void FadeOut() {
     if (FXManager* fx = FXManager::Instance()) fx->FadeOut();
 }
 
+// The framing of a match, in metres from the board's anchor (the middle of
+// the board, on the ground) or from the bag, and vertical fields of view in
+// degrees. The thrower's eye is 1.6 m above the ground, 1.1 m behind the bag.
+namespace match_framing {
+// Where the two characters stand: beside the board, level with its back half,
+// just outside the aiming lens's view at either side.
+constexpr float kStandSide = 1.2f;
+constexpr float kStandBehind = 0.5f;
+// The player aims through a long lens from the thrower's eye: the board about
+// half the screen wide, in the upper middle under the score cards, the lawn
+// in front of it free for the thrower's arm and bag.
+constexpr float kAimFieldOfView = 18.0f;
+constexpr glm::vec3 kAimLookAtBoard{0.0f, -0.3f, 0.0f};
+// While the opponent throws the camera widens to the whole scene and holds
+// it: the board and both characters beside it in full, under the score cards.
+constexpr float kWatchFieldOfView = 42.0f;
+constexpr glm::vec3 kWatchLookAtBoard{0.0f, 0.25f, 0.0f};
+constexpr glm::vec3 kEyeBehindBag{0.0f, 0.6f, -1.1f};
+// A thrown bag is followed from behind and above, far enough back for the
+// long lens to keep the board in the picture as the bag lands.
+constexpr glm::vec3 kAimFollowBehindBag{0.0f, 1.1f, -5.0f};
+constexpr glm::vec3 kAimFollowLookAhead{0.0f, -0.5f, 2.0f};
+// The menu: the board and both characters in the middle of the screen, under
+// the logo, the player card and the opponent reveal, between the side buttons.
+constexpr glm::vec3 kMenuEye{0.0f, 1.6f, -12.3f};
+constexpr glm::vec3 kMenuLookAt{0.0f, 1.7f, 0.0f};
+constexpr float kMenuFieldOfView = 40.0f;
+// The end of the match: both characters in full as they celebrate or slump.
+constexpr glm::vec3 kPlayersEye{0.0f, 1.3f, -8.5f};
+constexpr glm::vec3 kPlayersLookAt{0.0f, 0.9f, 0.5f};
+constexpr float kPlayersFieldOfView = 46.0f;
+}  // namespace match_framing
+
+// The match's bag camera: the player's own framing for aiming, the wide
+// framing for the opponent's bags, and its rest pose (the menu's view) from
+// the board's place.
+void FrameMatchCamera(BagCamera& camera, const glm::vec3& board, const glm::vec3& spawn) {
+    using namespace match_framing;
+    BagFraming aim;
+    aim.waitPosOffset = kEyeBehindBag;
+    aim.waitLookAtOffset = board + kAimLookAtBoard - spawn;
+    aim.throwPosOffset = kAimFollowBehindBag;
+    aim.throwLookAtOffset = kAimFollowLookAhead;
+    aim.fieldOfView = kAimFieldOfView;
+    camera.playerFraming = aim;
+    camera.m_waitCameraPosOffset = kEyeBehindBag;
+    camera.m_waitCameralookAtOffSet = board + kWatchLookAtBoard - spawn;
+    camera.fieldOfView = kWatchFieldOfView;
+    camera.followsThrow = false;  // the whole scene stays in view while the opponent's bag flies
+
+    const glm::vec3 eye = board + kMenuEye;
+    camera.transform().SetPosition(eye);
+    camera.transform().SetRotation(engine::LookRotation(board + kMenuLookAt - eye));
+    camera.m_initialPos = eye;
+    camera.m_initialRot = camera.transform().rotation();
+    camera.m_initialFieldOfView = kMenuFieldOfView;
+    if (auto* lens = camera.gameObject().GetComponent<engine::VirtualCamera>())
+        lens->fieldOfView = kMenuFieldOfView;
+}
+
 // The opponent's match: where the two characters stand (beside the target
-// board, facing the thrower) and the camera that shows both at the end.
+// board, facing the thrower), the match's camera framings, the fade camera on
+// the player's first aim, and the camera that shows both characters at the end.
 void AddMatchParts(ClassicLevel& match, const LevelSceneNodes& nodes, engine::GameObject& root) {
+    using namespace match_framing;
     const glm::vec3 board = nodes.boardAnchor.Get()->transform().position();
     const glm::quat facing = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
     auto stand = [&](const char* name, float side) {
         auto* node = engine::GameObject::Create(name, &root);
-        node->transform().SetPosition(board + glm::vec3(side, 0.0f, 0.2f));
+        node->transform().SetPosition(board + glm::vec3(side, 0.0f, kStandBehind));
         node->transform().SetRotation(facing);
         return node;
     };
-    match.m_playerCharacterParent = stand("PlayerCharacter", -1.1f);
-    match.m_opponentCharacterParent = stand("OpponentCharacter", 1.1f);
+    match.m_playerCharacterParent = stand("PlayerCharacter", -kStandSide);
+    match.m_opponentCharacterParent = stand("OpponentCharacter", kStandSide);
+
+    if (BagCamera* camera = match.bagCamera.Get()) {
+        const glm::vec3 spawn = nodes.spawnCornbag.Get()->transform().position();
+        FrameMatchCamera(*camera, board, spawn);
+        // The fade camera shows the first aim, so the match opens on it.
+        if (engine::VirtualCamera* fade = match.m_vCamFade.Get()) {
+            const BagCameraPose first = camera->WaitPose(spawn, true);
+            fade->transform().SetPosition(first.position);
+            fade->transform().SetRotation(first.rotation);
+            fade->fieldOfView = first.fieldOfView;
+        }
+    }
+
     auto* players = engine::GameObject::Create("PlayersCamera", &root);
-    const glm::vec3 eye = board + glm::vec3(0.0f, 1.6f, -4.0f);
+    const glm::vec3 eye = board + kPlayersEye;
     players->transform().SetPosition(eye);
-    players->transform().SetRotation(engine::LookRotation(board + glm::vec3(0.0f, 0.9f, 0.0f) - eye));
+    players->transform().SetRotation(engine::LookRotation(board + kPlayersLookAt - eye));
     auto* camera = players->AddComponent<engine::VirtualCamera>();
     camera->priority = 0;
-    camera->fieldOfView = 40.0f;
+    camera->fieldOfView = kPlayersFieldOfView;
     match.m_vCamPlayers = camera;
     match.m_enemyCornbagPrefab = [](engine::GameObject* spawn) {
         return BagTemplates::InstantiateOpponentCornbag<EnemyCornbagScript>(spawn);
@@ -155,6 +230,9 @@ Level* Level::Instantiate(const LevelTemplate& level, engine::GameObject* parent
     }
     if (auto* bonus = dynamic_cast<MoneyBonusLevel*>(created)) bonus->BuildCourse(level, *root);
     created->OnCreated();
+    // A match shows its board from the start: the menu's scene is the board
+    // with the two characters beside it (the start of the match builds it again).
+    if (auto* match = dynamic_cast<ClassicLevel*>(created)) match->InstantiatePlayerBoard();
     return created;
 }
 

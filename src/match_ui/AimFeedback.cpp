@@ -15,6 +15,8 @@
 #include "engine/ui/UIImage.h"
 #include "flow/GameManager.h"
 #include "match/Level.h"
+#include "match/PlayerCornbagScript.h"
+#include "match/Thrower.h"
 #include "match_ui/GamePanel.h"
 #include "match_ui/MatchArt.h"
 
@@ -201,6 +203,16 @@ void AimFeedback::UpdateHint() {
         group->SetAlpha(std::min(1.0f, m_hintLeft / kHintFade));
 }
 
+// Where the dots start: the bag in the player's hand while the arm holds it
+// (the bag's own body waits lower, out of the long lens), else the bag.
+glm::vec3 AimFeedback::ArcStart(const Vantor::PlayerCornbagScript& bag) {
+    const engine::GameObject* spawn = bag.gameObject().parent();
+    const Vantor::Thrower* arm = spawn ? spawn->GetComponent<Vantor::Thrower>() : nullptr;
+    const engine::GameObject* inHand = arm && arm->bag() == &bag ? arm->heldBag() : nullptr;
+    if (inHand && inHand->activeInHierarchy()) return inHand->transform().position();
+    return bag.transform().position();
+}
+
 void AimFeedback::UpdateArc() {
     Vantor::GameManager* manager = Vantor::GameManager::Instance();
     Vantor::PlayerCornbagScript* bag = manager && manager->canInput ? CurrentPlayerBag() : nullptr;
@@ -212,7 +224,7 @@ void AimFeedback::UpdateArc() {
     }
     const glm::vec3 held = bag->transform().position();
     const glm::vec2 landing = LandingOffset(*bag, *preview, bag->swipeElapsed());
-    const std::optional<glm::vec2> from = GamePanel::WorldToCanvas(held);
+    const std::optional<glm::vec2> from = GamePanel::WorldToCanvas(ArcStart(*bag));
     const std::optional<glm::vec2> to =
         GamePanel::WorldToCanvas(held + glm::vec3(landing.x, -kLandingDrop, landing.y));
     if (!from || !to) {

@@ -81,6 +81,8 @@ class AimFeedback : public engine::Component {
 
   private:
     void ShowHint(Vantor::PlayerCornbagScript::SwipeVerdict verdict, glm::vec2 screenPoint);
+    // Where the dots start: the bag in the hand while the arm holds it, else the bag.
+    static glm::vec3 ArcStart(const Vantor::PlayerCornbagScript& bag);
     void UpdateArc();
     void UpdateHint();
     void SetArcShown(bool shown);

@@ -30,7 +30,8 @@ namespace Palette = Vantor::UI::Kit::Palette;
 
 namespace {
 
-constexpr glm::vec4 kPill{0.07f, 0.10f, 0.17f, 0.62f};  // dark translucent pills over the 3D scene
+constexpr glm::vec4 kPill{0.07f, 0.10f, 0.17f,
+                          0.92f};  // dark pills over the 3D scene, opaque enough to read on any background
 constexpr glm::vec4 kGem = Kit::Hex(0x56CCF2);
 constexpr glm::vec4 kGemRim = Kit::Hex(0x2D9CDB);
 constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.45f};
@@ -136,15 +137,23 @@ Vantor::Utils::RectTransformPositionsLerp* Slide(engine::GameObject& object, glm
     return lerp;
 }
 
+// The captions under the side buttons: centred under the button, as wide as
+// the screen allows beside a button at the side margin plus the inset.
+constexpr float kCaptionInset = 24.0f;
+constexpr float kCaptionWidth =
+    2.0f * (Kit::Layout::MarginSide + kCaptionInset) + Kit::Layout::IconButtonSize - 8.0f;
+
 // A round icon button with a caption under it; the caption is the button's text.
 Vantor::UI::PushButton* SideButton(engine::GameObject* parent, const char* name, const char* glyph,
                                    const char* caption, glm::vec2 anchor, glm::vec2 position) {
     Vantor::UI::PushButton* button = Kit::MakeIconButton(parent, name, glyph, anchor, position);
-    engine::Text* label = SceneText(&button->gameObject(), "Caption", caption, Kit::TextStyle::Small,
-                                    Kit::Anchor::Bottom, {0.0f, -66.0f}, {300.0f, 56.0f});
+    // Readable at a glance on a phone: label size, only the longest captions
+    // shrinking a little to stay within the screen.
+    engine::Text* label = SceneText(&button->gameObject(), "Caption", caption, Kit::TextStyle::Label,
+                                    Kit::Anchor::Bottom, {0.0f, -76.0f}, {kCaptionWidth, 72.0f});
     label->SetFont(Kit::Font::Black);
-    label->SetFontSize(38.0f);
-    label->SetBestFit(true, 24.0f);
+    label->SetFontSize(56.0f);
+    label->SetBestFit(true, 46.0f);
     button->m_texts = {label};
     return button;
 }
@@ -229,7 +238,8 @@ MainPanel* BuildMainPanel(engine::GameObject* parent) {
 
     // Side buttons: the other screens of the menu.
     // Positions are the buttons' outer bottom corners (the kit pivots at the anchor).
-    const float side = Kit::Layout::MarginSide;
+    // Inset from the margin so the captions under the edge buttons fit on the screen.
+    const float side = Kit::Layout::MarginSide + kCaptionInset;
     const auto left = [side](float y) { return glm::vec2{side, y}; };
     const auto right = [side](float y) { return glm::vec2{-side, y}; };
     Vantor::UI::PushButton* shop =

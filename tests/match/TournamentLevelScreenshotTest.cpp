@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/ApplicationManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "flow/GameManager.h"
@@ -53,6 +54,11 @@ TEST(TournamentLevelScreenshot, StadiumInTheOpponentsColoursMidMatch) {
     manager->StartLoadedLevel();
     game.Seconds(3.2);  // the fade, the first bag in hand
     ASSERT_TRUE(level->onlyonce);
+    // The player aims through a long lens that shows the board alone: the
+    // stadium's banners are seen from the camera that shows both players.
+    ASSERT_TRUE(level->m_vCamPlayers.Get() != nullptr);
+    level->m_vCamPlayers.Get()->priority = 1000;
+    game.Seconds(2.5);
     const engine::Image image = gl.Shoot(game.runtime(), "cornhole_tournament_match");
 
     // The banners show the flag's bands: blue on the hoist side, red on the fly side.

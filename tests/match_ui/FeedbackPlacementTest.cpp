@@ -5,10 +5,12 @@
 // inside the screen's free area with an arrow pointing the bag's way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/GameObject.h"
@@ -37,6 +39,14 @@ class FeedbackPlacement : public hudtest::HudTest {
         const auto& t = camera->transform();
         return t.position() + t.forward() * ahead + t.right() * right + t.up() * up;
     }
+    // A point `ahead` metres in front of the view, moved by fractions of the
+    // view's half width and half height there, whatever the lens.
+    glm::vec3 InViewFraction(float ahead, float across, float upward) const {
+        const float halfHeight = ahead * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+        const glm::vec2 screen = engine::Canvas::kReferenceResolution;
+        const float halfWidth = halfHeight * screen.x / screen.y;
+        return InView(ahead, across * halfWidth, upward * halfHeight);
+    }
     ScoreFeedback* Newest() const {
         const auto& labels = panel->m_scoreFeedbackParent.Get()->children();
         return labels.empty() ? nullptr : labels.back()->GetComponent<ScoreFeedback>();
@@ -53,14 +63,14 @@ struct InSightCase {
     const char* name;
     std::int32_t side;
     std::int32_t score;
-    float right, up;  // from the view's centre line, 7 m ahead
+    float across, upward;  // fractions of the half view from its centre line, 7 m ahead
 };
 
 class LabelInSight : public FeedbackPlacement, public ::testing::WithParamInterface<InSightCase> {};
 
 TEST_P(LabelInSight, FloatsAboveTheBagWithARingOnIt) {
     const InSightCase& c = GetParam();
-    const glm::vec3 bag = InView(7.0f, c.right, c.up);
+    const glm::vec3 bag = InViewFraction(7.0f, c.across, c.upward);
     const auto point = GamePanel::WorldToCanvas(bag);
     ASSERT_TRUE(point.has_value());
     Score(c.side, 1, c.score, bag);
@@ -81,11 +91,11 @@ TEST_P(LabelInSight, FloatsAboveTheBagWithARingOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bags, LabelInSight,
-                         ::testing::Values(InSightCase{"PlayerOnTheBoard", 0, 1, 0.0f, -0.6f},
-                                           InSightCase{"OpponentLeft", 1, 1, -1.0f, -0.8f},
+                         ::testing::Values(InSightCase{"PlayerOnTheBoard", 0, 1, 0.0f, -0.25f},
+                                           InSightCase{"OpponentLeft", 1, 1, -0.8f, -0.3f},
                                            InSightCase{"ZeroZoneRight", 0, Vantor::Cornbag::kScoreZeroZone,
-                                                       1.0f, -0.4f},
-                                           InSightCase{"MissOnTheGroundInView", 0, 0, 0.5f, -1.2f}),
+                                                       0.8f, -0.15f},
+                                           InSightCase{"MissOnTheGroundInView", 0, 0, 0.4f, -0.45f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 struct OutOfSightCase {
