@@ -62,6 +62,27 @@ engine::Text* AdText(engine::GameObject* parent, std::string name, std::string t
     return label;
 }
 
+// The texts of each state: the headline in the card and the line under it
+// (the showing state's line is the live "Reward in n s").
+struct StateLook {
+    KVRewardedAdScreen::State state;
+    const char* headline;
+    const char* line;
+    Kit::TextStyle lineStyle;
+    float lineSize;
+    glm::vec4 lineColor;
+};
+constexpr StateLook kLooks[] = {
+    {KVRewardedAdScreen::State::Loading, "Loading video\u2026", "Watch to the end for your reward",
+     Kit::TextStyle::Label, Kit::Size::Label, Palette::Disabled},
+    {KVRewardedAdScreen::State::Showing, "Your reward is on its way", "", Kit::TextStyle::Number, 64.0f,
+     Palette::White},
+    {KVRewardedAdScreen::State::Earned, "Thanks for watching!", "REWARD EARNED!", Kit::TextStyle::Number,
+     64.0f, Palette::Go},
+    {KVRewardedAdScreen::State::Failed, "Video unavailable", "NO CONNECTION \u00B7 NO REWARD",
+     Kit::TextStyle::Number, 64.0f, Palette::OpponentRed},
+};
+
 std::string Seconds(float remaining) {
     return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, remaining))));
 }
@@ -106,10 +127,7 @@ KVRewardedAdScreen* KVRewardedAdScreen::Show(std::shared_ptr<RewardedRequest> re
     Kit::AddRounded(*mark, Palette::Gold, 120.0f);
     AdText(mark, "AdMarkText", "AD", TextStyle::Banner, 330.0f, Anchor::Center, {0.0f, -10.0f},
            {620.0f, 420.0f}, Palette::Ink);
-    AdText(card, "Tagline", "Your reward is on its way", TextStyle::Label, Kit::Size::Label, Anchor::Bottom,
-           {0.0f, 250.0f}, {900.0f, 90.0f}, Palette::White);
-
-    // Progress bar under the tagline.
+    // Progress bar near the card's bottom, under the state's headline.
     engine::GameObject* bar =
         Kit::MakeRect(card, "ProgressBar", Anchor::Bottom, {0.0f, 130.0f}, {kBarWidth, 36.0f});
     Kit::AddRounded(*bar, WhiteAt(0.12f), 18.0f);
@@ -120,8 +138,20 @@ KVRewardedAdScreen* KVRewardedAdScreen::Show(std::shared_ptr<RewardedRequest> re
     fillRect.SetSizeDelta({0.0f, 0.0f});
     Kit::AddRounded(*fill, Palette::Gold, 18.0f);
 
-    engine::Text* statusText = AdText(root, "Status", "", TextStyle::Number, 64.0f, Anchor::Center,
-                                      {0.0f, -520.0f}, {1000.0f, 100.0f}, Palette::White);
+    // Each state's texts: a headline in the card over the bar and a line
+    // under the card; only the current state's object is active.
+    engine::GameObject* stateTexts[4] = {};
+    engine::Text* showingCount = nullptr;
+    for (const StateLook& look : kLooks) {
+        engine::GameObject* texts = Kit::MakeStretched(card, TextsName(look.state));
+        AdText(texts, "Headline", look.headline, TextStyle::Label, Kit::Size::Label, Anchor::Bottom,
+               {0.0f, 205.0f}, {900.0f, 90.0f}, Palette::White);
+        engine::Text* line = AdText(texts, "Line", look.line, look.lineStyle, look.lineSize, Anchor::Bottom,
+                                    {0.0f, -200.0f}, {1000.0f, 100.0f}, look.lineColor);
+        if (look.state == State::Showing) showingCount = line;
+        texts->SetActive(false);
+        stateTexts[static_cast<int>(look.state)] = texts;
+    }
 
     // Top right: the timer, then the close button in its place.
     const glm::vec2 cornerPos{-Layout::MarginSide - kCornerDisc / 2.0f,
@@ -153,7 +183,10 @@ KVRewardedAdScreen* KVRewardedAdScreen::Show(std::shared_ptr<RewardedRequest> re
     auto* screen = root->AddComponent<KVRewardedAdScreen>();
     screen->m_request = std::move(request);
     screen->m_countdown = std::max(0.0f, countdownSeconds);
-    screen->m_parts = Parts{timerText, timer, close, skip, &fillRect, statusText, kBarWidth};
+    screen->m_parts =
+        Parts{timerText, timer,        close, skip,
+              &fillRect, showingCount, mark,  {stateTexts[0], stateTexts[1], stateTexts[2], stateTexts[3]},
+              kBarWidth};
     screen->Track(close->GetComponent<engine::Button>()->onClick.Subscribe([screen] { screen->Close(); }));
     screen->Track(skip->GetComponent<engine::Button>()->onClick.Subscribe([screen] { screen->Close(); }));
 
@@ -169,42 +202,77 @@ float KVRewardedAdScreen::remainingSeconds() const {
     return std::max(0.0f, m_countdown - m_elapsed);
 }
 
+KVRewardedAdScreen::State KVRewardedAdScreen::state() const {
+    if (m_failed) return State::Failed;
+    if (rewardEarned()) return State::Earned;
+    if (m_elapsed < std::min(kLoadingSeconds, m_countdown)) return State::Loading;
+    return State::Showing;
+}
+
+const char* KVRewardedAdScreen::TextsName(State state) {
+    switch (state) {
+        case State::Loading:
+            return "LoadingTexts";
+        case State::Showing:
+            return "ShowingTexts";
+        case State::Earned:
+            return "EarnedTexts";
+        case State::Failed:
+            return "FailedTexts";
+    }
+    return "";
+}
+
 void KVRewardedAdScreen::Update() {
     if (m_closed) return;
     if (engine::Input::backPressed()) {
         Close();
         return;
     }
-    m_elapsed += engine::Time::unscaledDeltaTime();
+    // A video that loses the network while it loads fails; the countdown stops there.
+    if (state() == State::Loading && !KVMediation::IsNetworkReachable()) {
+        m_failed = true;
+        engine::Log::Info("KVRewardedAdScreen - the video could not load: no network");
+    }
+    if (!m_failed) m_elapsed += engine::Time::unscaledDeltaTime();
     Refresh();
 }
 
 void KVRewardedAdScreen::Refresh() {
+    const State now = state();
+    if (!m_entered || now != m_shown) Enter(now);
+    if (now == State::Failed) return;
     const float progress = m_countdown > 0.0f ? std::min(1.0f, m_elapsed / m_countdown) : 1.0f;
     if (auto* fill = m_parts.barFill.Get()) fill->SetSizeDelta({m_parts.barWidth * progress, 0.0f});
-    if (!rewardEarned()) {
-        if (auto* text = m_parts.timerText.Get()) text->SetText(Seconds(remainingSeconds()));
-        if (auto* status = m_parts.status.Get())
-            status->SetText("Reward in " + Seconds(remainingSeconds()) + " s");
-        return;
-    }
-    if (m_earnedShown) return;
-    m_earnedShown = true;
-    if (auto* timer = m_parts.timer.Get()) timer->SetActive(false);
-    if (auto* skip = m_parts.skipButton.Get()) skip->SetActive(false);
+    if (now == State::Earned) return;
+    if (auto* text = m_parts.timerText.Get()) text->SetText(Seconds(remainingSeconds()));
+    if (auto* count = m_parts.showingCount.Get())
+        count->SetText("Reward in " + Seconds(remainingSeconds()) + " s");
+}
+
+void KVRewardedAdScreen::Enter(State state) {
+    m_entered = true;
+    m_shown = state;
+    for (int k = 0; k < 4; ++k)
+        if (auto* texts = m_parts.stateTexts[k].Get()) texts->SetActive(k == static_cast<int>(state));
+    const bool running = state == State::Loading || state == State::Showing;
+    if (auto* timer = m_parts.timer.Get()) timer->SetActive(running);
+    if (auto* skip = m_parts.skipButton.Get()) skip->SetActive(running);
+    if (running) return;
+
+    // Earned or failed: the close button takes the timer's place.
     if (auto* close = m_parts.closeButton.Get()) {
         close->SetActive(true);
         auto& rect = engine::RectTransform::Of(*close);
         rect.SetLocalScale(glm::vec2(0.6f));
         engine::UiTweens::Scale(rect, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
     }
-    if (auto* status = m_parts.status.Get()) {
-        status->SetText("REWARD EARNED!");
-        status->SetColor(Palette::Go);
-    }
+    const glm::vec4 fillColor = state == State::Earned ? Palette::GoldShadow : Palette::Disabled;
     if (auto* fill = m_parts.barFill.Get())
-        if (auto* image = fill->gameObject().GetComponent<engine::UIImage>())
-            image->SetColor(Palette::GoldShadow);
+        if (auto* image = fill->gameObject().GetComponent<engine::UIImage>()) image->SetColor(fillColor);
+    if (state == State::Failed)
+        if (auto* mark = m_parts.mark.Get())
+            if (auto* image = mark->GetComponent<engine::UIImage>()) image->SetColor(Palette::Disabled);
 }
 
 void KVRewardedAdScreen::Close() {

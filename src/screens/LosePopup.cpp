@@ -65,10 +65,14 @@ void LosePopup::Init(const std::vector<std::int32_t>& playerScores,
     SetCanClick(true);
     m_leaving = false;
 
-    if (IsTournament())
+    const bool tournament = IsTournament();
+    if (tournament)
         ShowTournamentScores("LosePopup", playerScores, enemyScores);
     else
         ShowClassicScores(playerScores, enemyScores);
+    if (engine::Text* offer = m_offerText.Get())
+        offer->rectTransform().SetAnchoredPosition({0.0f, -ResultCard::MiddleTop(tournament)});
+    FitCard(tournament, ResultCard::kOfferHeight, ResultCard::kLoseButtonsHeight);
 
     StartCoroutine(NoThanksDelay());
 }

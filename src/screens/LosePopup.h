@@ -10,6 +10,8 @@
 // (NoThanksButton) that returns to the main menu 0.4 s after the press.
 // Closing fades to black; then a video retry reopens the match display and
 // reloads the level, anything else rebuilds the main panel as the root.
+// The card fits the header shown: the offer sits under the rows of either
+// header and the buttons under the offer.
 //
 // Guarantees: a no-thanks press blocks every further click at once (the
 // popup leaves once, with no retry); a video result is taken only while its
@@ -39,7 +41,8 @@
 
 namespace engine {
 class ParticleSystem;
-}
+class Text;
+}  // namespace engine
 
 namespace Vantor::UI {
 class PushButton;
@@ -63,6 +66,7 @@ class LosePopup : public ResultPopup {
     engine::Ref<Vantor::UI::PushButton> m_normalCollectBtn;  // may be empty
     engine::Ref<Vantor::UI::PushButton> m_RV_RetryBtn;
     engine::Ref<Vantor::UI::PushButton> m_noThanksBtn;
+    engine::Ref<engine::Text> m_offerText;  // the retry offer under the rows; may be empty
     // Where video requests go; empty: the main scene manager's ShowRewardedVideo.
     RewardedVideoRequest m_showRewardedVideo;
 

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "core/ApplicationManager.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "util/AutoScaleLoop.h"
 #include "util/NumberHelpers.h"
@@ -64,6 +66,7 @@ void MoneyTopCanvas::OnDisable() {
     for (Count& count : m_counts) {
         count.handle = {};
         count.t = kIdle;
+        count.wait = 0.0f;
     }
 }
 
@@ -104,6 +107,18 @@ void MoneyTopCanvas::ShakeGemDisplay() {
     if (auto* shake = m_gemShakeTfm.Get()) shake->Shake();
 }
 
+glm::vec2 MoneyTopCanvas::CoinCounterPosition() const {
+    engine::Component* icon = m_IconAutoScaleLoop.Get();
+    engine::Component* counter = icon != nullptr ? icon : m_coinText.Get();
+    if (counter == nullptr) return {0.0f, 0.0f};
+    const engine::RectLayout layout = engine::RectTransform::Of(counter->gameObject()).layout();
+    return layout.ToCanvas((layout.localMin() + layout.localMax()) * 0.5f);
+}
+
+void MoneyTopCanvas::DeferNextCoinGain(float seconds) {
+    m_nextCoinWait = seconds > 0.0f ? seconds : 0.0f;
+}
+
 void MoneyTopCanvas::UpdateCoinsDisplay(std::uint64_t oldCoin, std::uint64_t currentCoin) {
     UpdateDisplay(kCoin, oldCoin, currentCoin);
 }
@@ -130,6 +145,7 @@ void MoneyTopCanvas::UpdateDisplay(Currency currency, std::uint64_t oldValue, st
     // Signed: a spend is a negative change, not a wrapped unsigned one.
     count.change = static_cast<double>(currentValue) - static_cast<double>(oldValue);
     count.t = 0.0f;
+    count.wait = currency == kCoin ? std::exchange(m_nextCoinWait, 0.0f) : 0.0f;
     const bool gain = count.change > 0.0;
     if (!gain)
         count.duration = kSpendDuration;
@@ -137,7 +153,7 @@ void MoneyTopCanvas::UpdateDisplay(Currency currency, std::uint64_t oldValue, st
         count.duration = kSingleGemDuration;
     else
         count.duration = kGainDuration;
-    Particles(BlockOf(currency).particles, gain);
+    Particles(BlockOf(currency).particles, gain && count.wait <= 0.0f);
     if (!running && isActiveAndEnabled()) count.handle = StartCoroutine(CountUp(currency));
 }
 
@@ -151,6 +167,12 @@ engine::Coroutine MoneyTopCanvas::CountUp(Currency currency) {
         count.shown = static_cast<double>(shown);
         if (auto* text = block.text.Get()) text->SetText(Engineering(shown));
         co_await engine::NextFrame();
+        if (count.wait > 0.0f) {
+            // A deferred gain holds the old balance, then counts with its shower.
+            count.wait -= engine::Time::deltaTime();
+            if (count.wait <= 0.0f) Particles(block.particles, count.change > 0.0);
+            continue;
+        }
         count.t += engine::Time::deltaTime();
     }
     count.t = kIdle;
@@ -169,8 +191,10 @@ void MoneyTopCanvas::Settle(Currency currency) {
 }
 
 void MoneyTopCanvas::EndCounts() {
+    m_nextCoinWait = 0.0f;
     for (Currency currency : {kCoin, kGem}) {
         Count& count = m_counts[currency];
+        count.wait = 0.0f;
         if (count.handle) {
             StopCoroutine(count.handle);
             count.handle = {};

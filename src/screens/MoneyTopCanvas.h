@@ -17,11 +17,17 @@
 // comes back; showing a bar that is already up leaves a running count to end
 // by itself (no jump forward and back).
 //
+// A reward that flies into the counter first asks for its gain to wait
+// (DeferNextCoinGain): the next coin change then shows the old balance for
+// that long before it counts, so the number rolls up as the coins land.
+//
 // Editor fields are set by the builder (screens/MenuScreens.h) before the
 // component first runs; it subscribes to the notices at its start and ends
 // the subscriptions when destroyed. Main thread only.
 #include <cstddef>
 #include <cstdint>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
@@ -80,6 +86,14 @@ class MoneyTopCanvas : public UI::AUITopCanvas {
     void ShakeCoinDisplay();
     void ShakeGemDisplay();
 
+    // The centre of the coin counter's icon in canvas units (the point rewards
+    // fly to), where the bar is now; the coin text's centre without an icon.
+    glm::vec2 CoinCounterPosition() const;
+    // The next coin change waits `seconds` (showing the old balance, no shower)
+    // before its count starts; used up by that change, forgotten when the bar
+    // is hidden.
+    void DeferNextCoinGain(float seconds);
+
     // ---- state, for the screens and tests that follow a count ----
     // The coin value last shown.
     double currentCoin() const { return m_counts[kCoin].shown; }
@@ -106,6 +120,7 @@ class MoneyTopCanvas : public UI::AUITopCanvas {
         double start = 0.0, change = 0.0, shown = 0.0;
         float duration = kGainDuration;
         float t = kIdle;
+        float wait = 0.0f;  // seconds left before the count moves
         engine::CoroutineHandle handle;
     };
     // The pieces of one currency's block.
@@ -125,6 +140,7 @@ class MoneyTopCanvas : public UI::AUITopCanvas {
     void EndCounts();
 
     Count m_counts[2];
+    float m_nextCoinWait = 0.0f;
     bool m_starVisible = false;
 
     engine::Subscription m_coinsChange;

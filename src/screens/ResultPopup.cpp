@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UIImage.h"
@@ -70,6 +71,12 @@ void ResultPopup::ApplyBagSlots() {
                         image->SetAlpha(used ? 1.0f : 0.0f);
                 }
             }
+}
+
+void ResultPopup::FitCard(bool tournament, float middleHeight, float buttonsHeight) {
+    if (engine::RectTransform* card = m_popupCard.Get())
+        card->SetSizeDelta(
+            {card->sizeDelta().x, ResultCard::Height(tournament, middleHeight, buttonsHeight)});
 }
 
 void ResultPopup::ShowClassicScores(const std::vector<std::int32_t>& playerScores,

@@ -1,5 +1,6 @@
 #pragma once
-// What the win and lose popups share: the card popped in when shown, the
+// What the win and lose popups share: the card popped in when shown and
+// sized for what it shows (ResultCard in screens/ResultScreens.h), the
 // classic and tournament headers, both players' rows of scores (name, bags
 // 1-4, total; the slots past the configured throw count hidden), and the
 // button area whose clickability every press checks.
@@ -65,6 +66,9 @@ class ResultPopup : public Vantor::UI::AClosablePopup {
     // Shows the bag slots of the configured throw count and hides the others
     // (their score and the chip behind it); in the creation hook.
     void ApplyBagSlots();
+    // Sets the card's height for the header shown, a middle section of
+    // `middleHeight` (none when 0) and a button area of `buttonsHeight`.
+    void FitCard(bool tournament, float middleHeight, float buttonsHeight);
     // The classic header with both rows of scores.
     void ShowClassicScores(const std::vector<std::int32_t>& playerScores,
                            const std::vector<std::int32_t>& enemyScores);

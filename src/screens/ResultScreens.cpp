@@ -11,6 +11,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticleRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -33,6 +35,7 @@
 #include "screens/WinPopup.h"
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
+#include "ui/RewardAnimation.h"
 #include "ui/UiKit.h"
 
 namespace Vantor::Scene::MainScene::UI {
@@ -176,35 +179,78 @@ engine::ParticleSystem* TitleSparkles(engine::GameObject* parent) {
     return ps;
 }
 
-// Coins leaving the collect button.
-engine::ParticleSystem* CoinBurst(engine::GameObject* parent) {
-    engine::ParticleSystem* ps = UiEffect(parent, "CoinBurst", {0.0f, 40.0f});
-    ps->main.duration = 0.8f;
-    ps->main.startLifetime = {0.8f, 1.2f};
-    ps->main.startSpeed = {700.0f, 1500.0f};
-    ps->main.startSize = {44.0f, 64.0f};
-    ps->main.gravity = {0.0f, -2200.0f, 0.0f};
-    ps->main.startRotation = {-0.5f, 0.5f};
-    ps->shape.type = engine::ParticleSystem::ShapeType::Cone;
-    ps->shape.angle = 0.6f;
-    ps->shape.radius = 120.0f;
-    ps->shape.randomDirection = false;
-    ps->emission.rateOverTime = 40.0f;
-    ps->emission.bursts = {{0.0f, 14}};
-    ps->renderer.texture = Art::CoinSprite().texture;
+// A short gold sparkle around the collect button's coin as it is pressed; the
+// coins themselves fly to the money bar (CoinFlight).
+engine::ParticleSystem* CollectSparkle(engine::GameObject* parent, glm::vec2 position) {
+    engine::ParticleSystem* ps = UiEffect(parent, "CollectSparkle", position);
+    ps->main.duration = 0.4f;
+    ps->main.startLifetime = {0.3f, 0.5f};
+    ps->main.startSpeed = {250.0f, 550.0f};
+    ps->main.startSize = {14.0f, 30.0f};
+    ps->main.startColor = Kit::Palette::Gold;
+    ps->main.startColorMax = Kit::Palette::White;
+    ps->main.drag = 3.0f;
+    ps->shape.radius = 40.0f;
+    ps->emission.bursts = {{0.0f, 18}};
     return ps;
 }
 
+// The coins of a collect: the amount and six coins fly from the button to the
+// money bar's counter, over every screen of the canvas (the bar included).
+RewardAnimation* CoinFlight(engine::GameObject* root) {
+    engine::GameObject* layer = Kit::MakeStretched(root, "CoinFlight");
+    auto* canvas = layer->AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetRaycasting(false);
+    auto* flight = layer->AddComponent<RewardAnimation>();
+    flight->animatedTextPrefab = [](engine::GameObject* parent) {
+        engine::Text* text = Kit::MakeText(parent, "FlyingAmount", "", Kit::TextStyle::Title, Center,
+                                           {0.0f, 0.0f}, {600.0f, 140.0f}, Kit::Palette::Gold);
+        text->SetFontSize(96.0f);
+        text->SetWordWrap(false);
+        text->SetOutline(Kit::Palette::GoldShadow, 6.0f);
+        text->SetShadow({0.0f, 0.0f, 0.0f, 0.3f}, {0.0f, -6.0f});
+        text->gameObject().SetActive(false);
+        return &text->gameObject();
+    };
+    flight->animatedBillsPrefab = [](engine::GameObject* parent) {
+        engine::GameObject* coin = Kit::MakeRect(parent, "FlyingCoin", Center, {0.0f, 0.0f}, {92.0f, 92.0f});
+        Art::Coin(*coin)->SetRaycastTarget(false);
+        RectOf(coin).SetLocalScale({0.0f, 0.0f});
+        coin->SetActive(false);
+        return coin;
+    };
+    flight->cashContainer = layer;
+    flight->textContainer = layer;
+    flight->minAnimDuration = flight->maxAnimDuration = WinPopup::kCoinFlightSeconds;
+    flight->easeType = engine::Ease::InOutQuad;
+    flight->xSpread = 90.0f;
+    flight->ySpread = 60.0f;
+    return flight;
+}
+
 // The score row of one player: a tinted strip with the name, one chip per bag
-// and the total. The texts go into `texts` (name, bags 1-4, total).
+// and the total. The texts go into `texts` (name, bags 1-4, total). The total
+// has a column of its own right of the chips and shrinks to fit it, so a
+// total of any width stays clear of the chips.
 // One side's row; the opponent's is kept in its team colour each time it shows.
+constexpr float kRowHeight = 190.0f;
+constexpr float kNameLeft = 44.0f;
+constexpr float kNameWidth = 280.0f;
+constexpr float kChipsLeft = 336.0f;
+constexpr float kChipSize = 96.0f;
+constexpr float kChipStep = 108.0f;
+constexpr float kTotalRight = 28.0f;  // from the strip's right edge
+constexpr float kTotalWidth = 176.0f;
+
 void ScoreRow(engine::GameObject* card, const char* name, float y, bool isPlayer,
               std::array<engine::Ref<engine::Text>, 6>& texts) {
     const glm::vec4 accent = isPlayer ? Kit::Palette::PlayerBlue : Kit::Palette::OpponentRed;
     const auto teamColoured = [isPlayer](engine::GameObject& object) {
         if (!isPlayer) OpponentTint::AddTo(object);
     };
-    engine::GameObject* strip = Kit::MakeRect(card, name, Top, {0.0f, y}, {984.0f, 190.0f});
+    engine::GameObject* strip =
+        Kit::MakeRect(card, name, Top, {0.0f, y}, {ResultCard::kContentWidth, kRowHeight});
     Kit::AddRounded(*strip, glm::vec4(glm::vec3(accent), 0.12f), 40.0f);
     teamColoured(*strip);
 
@@ -212,8 +258,9 @@ void ScoreRow(engine::GameObject* card, const char* name, float y, bool isPlayer
     Kit::AddRounded(*marker, accent, 9.0f);
     teamColoured(*marker);
 
-    engine::Text* label = Kit::MakeText(strip, "Name", "", Kit::TextStyle::Label, Left, {44.0f, 0.0f},
-                                        {330.0f, 110.0f}, Kit::Palette::Ink, engine::TextAnchor::MiddleLeft);
+    engine::Text* label =
+        Kit::MakeText(strip, "Name", "", Kit::TextStyle::Label, Left, {kNameLeft, 0.0f}, {kNameWidth, 110.0f},
+                      Kit::Palette::Ink, engine::TextAnchor::MiddleLeft);
     label->SetWordWrap(false);
     label->SetBestFit(true, 30.0f);
     texts[0] = label;
@@ -221,8 +268,8 @@ void ScoreRow(engine::GameObject* card, const char* name, float y, bool isPlayer
     for (int bag = 0; bag < 4; ++bag) {
         engine::GameObject* chip =
             Kit::MakeRect(strip, "Bag" + std::to_string(bag + 1), Left,
-                          {392.0f + 124.0f * static_cast<float>(bag), 0.0f}, {108.0f, 108.0f});
-        Kit::AddRounded(*chip, accent, 54.0f);
+                          {kChipsLeft + kChipStep * static_cast<float>(bag), 0.0f}, {kChipSize, kChipSize});
+        Kit::AddRounded(*chip, accent, kChipSize / 2.0f);
         teamColoured(*chip);
         engine::Text* score = Kit::MakeText(chip, "Score", "", Kit::TextStyle::Number, Kit::Palette::White);
         score->SetFontSize(64.0f);
@@ -230,25 +277,28 @@ void ScoreRow(engine::GameObject* card, const char* name, float y, bool isPlayer
         texts[static_cast<std::size_t>(bag) + 1] = score;
     }
 
-    engine::Text* total = Kit::MakeText(strip, "Total", "", Kit::TextStyle::Banner, Right, {-30.0f, -4.0f},
-                                        {150.0f, 150.0f}, accent, engine::TextAnchor::MiddleRight);
+    engine::Text* total =
+        Kit::MakeText(strip, "Total", "", Kit::TextStyle::Banner, Right, {-kTotalRight, -4.0f},
+                      {kTotalWidth, 150.0f}, accent, engine::TextAnchor::MiddleRight);
     total->SetFontSize(104.0f);
     total->SetWordWrap(false);
+    total->SetBestFit(true, 40.0f);
     teamColoured(total->gameObject());
     texts[5] = total;
 }
 
 // The column captions over the rows.
 void RowCaptions(engine::GameObject* card, float y) {
-    engine::GameObject* captions = Kit::MakeRect(card, "Captions", Top, {0.0f, y}, {984.0f, 60.0f});
+    engine::GameObject* captions =
+        Kit::MakeRect(card, "Captions", Top, {0.0f, y}, {ResultCard::kContentWidth, 56.0f});
     const glm::vec4 muted = Kit::Palette::Disabled;
-    Kit::MakeText(captions, "Bags", "BAGS", Kit::TextStyle::Small, Left, {392.0f, 0.0f}, {480.0f, 60.0f},
-                  muted);
-    Kit::MakeText(captions, "Total", "TOTAL", Kit::TextStyle::Small, Right, {-30.0f, 0.0f}, {200.0f, 60.0f},
-                  muted, engine::TextAnchor::MiddleRight);
+    Kit::MakeText(captions, "Bags", "BAGS", Kit::TextStyle::Small, Left, {kChipsLeft, 0.0f},
+                  {4.0f * kChipStep, 56.0f}, muted, engine::TextAnchor::MiddleLeft);
+    Kit::MakeText(captions, "Total", "TOTAL", Kit::TextStyle::Small, Right, {-kTotalRight, 0.0f},
+                  {kTotalWidth + 24.0f, 56.0f}, muted, engine::TextAnchor::MiddleRight);
 }
 
-struct ResultCard {
+struct CardParts {
     engine::GameObject* card;
     engine::GameObject* ribbon;            // the classic header's
     engine::GameObject* tournamentRibbon;  // the tournament header's
@@ -264,7 +314,8 @@ struct HeaderTexts {
 // The tournament header's opponent band: the emblem on the left, the caption
 // and the opponent's name beside it.
 void OpponentBand(engine::GameObject* header, ResultPopup& popup, const char* versus) {
-    engine::GameObject* band = Kit::MakeRect(header, "OpponentBand", Top, {0.0f, -130.0f}, {984.0f, 200.0f});
+    engine::GameObject* band =
+        Kit::MakeRect(header, "OpponentBand", Top, {0.0f, -130.0f}, {ResultCard::kContentWidth, 200.0f});
     engine::GameObject* emblem = Kit::MakeRect(band, "Emblem", Left, {20.0f, 0.0f}, {200.0f, 200.0f});
     auto* image = emblem->AddComponent<engine::UIImage>();
     image->SetPreserveAspect(true);
@@ -281,22 +332,26 @@ void OpponentBand(engine::GameObject* header, ResultPopup& popup, const char* ve
     popup.m_tournamentFedNameText = name;
 }
 
-// The card of a result popup, `height` tall, with its headers: the classic
-// one (the ribbon, the captions and both score rows) and the tournament one
-// (its ribbon, the opponent's emblem and name, the captions and both rows),
-// hidden until a tournament result.
-ResultCard MakeResultCard(engine::GameObject* root, ResultPopup& popup, float height,
-                          const HeaderTexts& texts, const glm::vec4& ribbonColor) {
-    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f}, {1080.0f, height});
+// The card of a result popup with its headers: the classic one (the ribbon,
+// the captions and both score rows) and the tournament one (its ribbon, the
+// opponent's emblem and name, the captions and both rows), hidden until a
+// tournament result. The card is opaque white, so nothing of the match under
+// the veil shows through the rows; the popup sets its height when it is
+// initialised (ResultCard::Height).
+CardParts MakeResultCard(engine::GameObject* root, ResultPopup& popup, float height, const HeaderTexts& texts,
+                         const glm::vec4& ribbonColor) {
+    engine::UIImage* cardImage = Kit::MakePanel(root, "Card", Center, {0.0f, -40.0f},
+                                                {ResultCard::kWidth, height}, Kit::Palette::White);
     engine::GameObject* card = &cardImage->gameObject();
     popup.m_popupCard = &RectOf(card);
 
     engine::GameObject* classic = Kit::MakeStretched(card, "ClassicHeader");
     popup.m_topClassicContainer = classic;
     engine::GameObject* ribbon = Ribbon(classic, texts.title, ribbonColor, Kit::Palette::White);
-    RowCaptions(classic, -250.0f);
-    ScoreRow(classic, "PlayerRow", -300.0f, true, popup.m_playerScoreTexts);
-    ScoreRow(classic, "OpponentRow", -520.0f, false, popup.m_enemyScoreTexts);
+    RowCaptions(classic, -150.0f);
+    ScoreRow(classic, "PlayerRow", -206.0f, true, popup.m_playerScoreTexts);
+    ScoreRow(classic, "OpponentRow", -ResultCard::kClassicRowsBottom + kRowHeight, false,
+             popup.m_enemyScoreTexts);
 
     engine::GameObject* tournament = Kit::MakeStretched(card, "TournamentHeader");
     tournament->SetActive(false);
@@ -304,10 +359,39 @@ ResultCard MakeResultCard(engine::GameObject* root, ResultPopup& popup, float he
     engine::GameObject* tournamentRibbon =
         Ribbon(tournament, texts.tournamentTitle, ribbonColor, Kit::Palette::White);
     OpponentBand(tournament, popup, texts.versus);
-    RowCaptions(tournament, -345.0f);
-    ScoreRow(tournament, "PlayerRow", -395.0f, true, popup.m_tournamentPlayerScoreTexts);
-    ScoreRow(tournament, "OpponentRow", -605.0f, false, popup.m_tournamentEnemyScoreTexts);
+    RowCaptions(tournament, -350.0f);
+    ScoreRow(tournament, "PlayerRow", -406.0f, true, popup.m_tournamentPlayerScoreTexts);
+    ScoreRow(tournament, "OpponentRow", -ResultCard::kTournamentRowsBottom + kRowHeight, false,
+             popup.m_tournamentEnemyScoreTexts);
     return {card, ribbon, tournamentRibbon};
+}
+
+// The reward at the end of the level gauge: a tile with the reward's picture
+// (coins for a bonus level, the level's number otherwise) and the unlocked
+// ring shown once the gauge is full.
+void RewardTile(engine::GameObject* gauge, WinPopup& popup, glm::vec2 position, float size) {
+    engine::GameObject* tile =
+        Kit::MakeRect(gauge, "RewardTile", Kit::Anchor::TopRight, position, {size, size});
+    Kit::AddRounded(*tile, Kit::Hex(0xFFF4D6), 44.0f, true)->SetRaycastTarget(false);
+    popup.m_rewardTile = tile;
+    engine::GameObject* ring = Kit::MakeStretched(tile, "Unlocked");
+    auto* ringImage = Art::Ring(*ring, 0.86f, Kit::Palette::Go);
+    ringImage->SetRaycastTarget(false);
+    ring->SetActive(false);
+    popup.m_rewardUnlockedGO = ring;
+
+    engine::GameObject* coins = Kit::MakeStretched(tile, "BonusPicture");
+    const float coin = size * 0.48f;
+    for (const glm::vec2 at : {glm::vec2{-0.17f, -0.12f}, glm::vec2{0.17f, -0.12f}, glm::vec2{0.0f, 0.16f}}) {
+        engine::GameObject* piece = Kit::MakeRect(coins, "Coin", Center, at * size, {coin, coin});
+        Art::Coin(*piece)->SetRaycastTarget(false);
+    }
+    popup.m_rewardBonusPicture = coins;
+    engine::Text* number = Kit::MakeText(tile, "LevelNumber", "", Kit::TextStyle::Banner, Kit::Palette::Ink);
+    number->SetFontSize(96.0f);
+    number->SetWordWrap(false);
+    number->SetBestFit(true, 40.0f);
+    popup.m_rewardLevelText = number;
 }
 
 }  // namespace
@@ -352,14 +436,16 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     auto* popup = root->AddComponent<WinPopup>();
 
     // Headers: the classic one and the tournament one, each ribbon with its sparkles.
-    const ResultCard result =
-        MakeResultCard(root, *popup, 1560.0f, {"YOU WIN", "VICTORY!", "YOU BEAT"}, Kit::Palette::Gold);
+    const CardParts result = MakeResultCard(
+        root, *popup, ResultCard::Height(false, ResultCard::kGaugeHeight, ResultCard::kWinButtonsHeight),
+        {"YOU WIN", "VICTORY!", "YOU BEAT"}, Kit::Palette::Gold);
     engine::GameObject* card = result.card;
     popup->m_titlePS = TitleSparkles(result.ribbon);
     popup->m_titleTournamentPS = TitleSparkles(result.tournamentRibbon);
     // What a tournament win brings, in the room the gauge takes in a classic win.
-    engine::GameObject* rewards = Kit::MakeRect(popup->m_topTournamentContainer.Get(), "Rewards", Top,
-                                                {0.0f, -860.0f}, {900.0f, 230.0f});
+    engine::GameObject* rewards = Kit::MakeRect(
+        popup->m_topTournamentContainer.Get(), "Rewards", Top, {0.0f, -ResultCard::MiddleTop(true)},
+        {ResultCard::kContentWidth, ResultCard::kTournamentRewardsHeight});
     Kit::AddRounded(*rewards, glm::vec4(glm::vec3(Kit::Palette::Gold), 0.18f), 40.0f);
     Kit::MakeText(rewards, "Caption", "REWARDS", Kit::TextStyle::Small, Top, {0.0f, -20.0f}, {860.0f, 60.0f},
                   Kit::Palette::Disabled);
@@ -370,24 +456,31 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     reward->SetBestFit(true, 36.0f);
     popup->m_tournamentRewardText = reward;
 
-    // The level gauge: titles, a bar whose fill is 0..100 units wide inside a
-    // strip scaled to the bar, the shine over the fill, the completed look and
-    // the percentage.
-    engine::GameObject* gauge = Kit::MakeRect(card, "LevelGauge", Top, {0.0f, -800.0f}, {900.0f, 250.0f});
+    // The level gauge: the title, a bar whose fill is 0..100 units wide inside
+    // a strip scaled to the bar, the shine over the fill, the completed look
+    // and the percentage; the reward tile at the bar's end and the reward's
+    // name under both.
+    const float width = ResultCard::kContentWidth;
+    engine::GameObject* gauge = Kit::MakeRect(card, "LevelGauge", Top, {0.0f, -ResultCard::MiddleTop(false)},
+                                              {width, ResultCard::kGaugeHeight});
     popup->m_gaugeUnlockParent = &RectOf(gauge);
     engine::Text* filling = Kit::MakeText(gauge, "TitleFilling", "NEXT REWARD", Kit::TextStyle::Label, Top,
-                                          {0.0f, 0.0f}, {900.0f, 80.0f});
+                                          {0.0f, 0.0f}, {width, 70.0f});
     engine::Text* complete = Kit::MakeText(gauge, "TitleComplete", "REWARD UNLOCKED!", Kit::TextStyle::Label,
-                                           Top, {0.0f, 0.0f}, {900.0f, 80.0f}, Kit::Palette::Go);
+                                           Top, {0.0f, 0.0f}, {width, 70.0f}, Kit::Palette::Go);
     filling->SetFont(Kit::Font::Black);
     complete->SetFont(Kit::Font::Black);
     popup->m_gaugeTitleTexts = {&filling->gameObject(), &complete->gameObject()};
     complete->gameObject().SetActive(false);
 
-    engine::GameObject* bar = Kit::MakeRect(gauge, "Bar", Bottom, {0.0f, 20.0f}, {900.0f, 110.0f});
+    constexpr float kRowTop = 80.0f, kTile = 170.0f, kBarHeight = 100.0f;
+    const float barWidth = width - kTile + 16.0f;  // the tile overlaps the bar's end
+    engine::GameObject* bar =
+        Kit::MakeRect(gauge, "Bar", Kit::Anchor::TopLeft, {0.0f, -(kRowTop + (kTile - kBarHeight) / 2.0f)},
+                      {barWidth, kBarHeight});
     Kit::AddRounded(*bar, Kit::Hex(0xD9DEE5), 24.0f);
     const float inset = 12.0f;
-    const glm::vec2 inner{900.0f - 2.0f * inset, 110.0f - 2.0f * inset};
+    const glm::vec2 inner{barWidth - 2.0f * inset, kBarHeight - 2.0f * inset};
     engine::GameObject* strip = Kit::MakeRect(bar, "FillStrip", Left, {inset, 0.0f}, {100.0f, inner.y});
     RectOf(strip).SetLocalScale({inner.x / 100.0f, 1.0f});
     engine::GameObject* fill = Kit::MakeRect(strip, "Fill", Left, {0.0f, 0.0f}, {0.0f, inner.y});
@@ -404,38 +497,54 @@ WinPopup* BuildWinPopup(engine::GameObject* parent) {
     done->SetActive(false);
     popup->m_completeInnerGaugeGO = done;
     engine::Text* percent = Kit::MakeText(bar, "Percent", "0%", Kit::TextStyle::Number, Kit::Palette::Ink);
-    percent->SetFontSize(64.0f);
+    percent->SetFontSize(60.0f);
     percent->SetWordWrap(false);
     percent->SetShadow({1.0f, 1.0f, 1.0f, 0.6f}, {0.0f, -3.0f});
     popup->m_gaugeText = percent;
     engine::ParticleSystem* burst = TitleSparkles(bar);
     burst->gameObject().SetName("CompleteSparkles");
-    burst->shape.boxSize = {860.0f, 80.0f, 0.0f};
+    burst->shape.boxSize = {barWidth - 40.0f, 80.0f, 0.0f};
     burst->main.startColor = Kit::Palette::Go;
     popup->m_unlockCompletePS = burst;
+    RewardTile(gauge, *popup, {0.0f, -kRowTop}, kTile);
+    engine::Text* rewardName = Kit::MakeText(gauge, "RewardName", "", Kit::TextStyle::Label, Bottom,
+                                             {0.0f, 0.0f}, {width, 56.0f}, Kit::Palette::Ink);
+    rewardName->SetWordWrap(false);
+    rewardName->SetBestFit(true, 32.0f);
+    popup->m_rewardNameText = rewardName;
 
-    // The button area: slides up and fades in when the gauge is done.
-    engine::GameObject* buttons = Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 80.0f}, {960.0f, 300.0f});
+    // The button area: slides up and fades in when the gauge is done. It rests
+    // on the card's bottom edge and holds the padding under the buttons.
+    engine::GameObject* buttons =
+        Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 0.0f},
+                      {Kit::Layout::MainButtonSize.x, ResultCard::kWinButtonsHeight + ResultCard::kPadding});
     popup->m_btnContainer = &RectOf(buttons);
     popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
-    Vantor::UI::PushButton* collect =
-        Kit::MakeButton(buttons, ButtonNames::kCollect, "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+    Vantor::UI::PushButton* collect = Kit::MakeButton(buttons, ButtonNames::kCollect, "0", Bottom,
+                                                      {0.0f, ResultCard::kPadding}, Kit::ButtonStyle::Main());
     collect->SetIcon(Art::CoinSprite());
     popup->m_VIPCollectBtn = collect;
     // A tournament win: its own collect, or the next button to the opponent's item.
-    Vantor::UI::PushButton* tournamentCollect = Kit::MakeButton(
-        buttons, WinPopup::kTournamentCollectName, "0", Bottom, {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+    Vantor::UI::PushButton* tournamentCollect =
+        Kit::MakeButton(buttons, WinPopup::kTournamentCollectName, "0", Bottom, {0.0f, ResultCard::kPadding},
+                        Kit::ButtonStyle::Main());
     tournamentCollect->SetIcon(Art::CoinSprite());
     tournamentCollect->gameObject().SetActive(false);
     popup->m_VIPTournamentCollectBtn = tournamentCollect;
     Vantor::UI::PushButton* next = Kit::MakeButton(buttons, WinPopup::kTournamentNextName, "NEXT", Bottom,
-                                                   {0.0f, 0.0f}, Kit::ButtonStyle::Main());
+                                                   {0.0f, ResultCard::kPadding}, Kit::ButtonStyle::Main());
     next->gameObject().SetActive(false);
     popup->m_nextToItemUnlockBtn = next;
-    popup->m_btnHintText = Kit::MakeText(buttons, "Hint", WinPopup::kCollectHint, Kit::TextStyle::Small, Top,
-                                         {0.0f, 0.0f}, {960.0f, 60.0f}, Kit::Palette::Disabled);
-    popup->m_collectPSs = {
-        CoinBurst(&tournamentCollect->gameObject()), {}, CoinBurst(&collect->gameObject())};
+    popup->m_btnHintText =
+        Kit::MakeText(buttons, "Hint", WinPopup::kCollectHint, Kit::TextStyle::Small, Top, {0.0f, 0.0f},
+                      {Kit::Layout::MainButtonSize.x, 60.0f}, Kit::Palette::Disabled);
+    // The sparkle sits on the button's coin (the icon slot left of the label).
+    const float icon = (Kit::Layout::MainButtonSize.y - Kit::Layout::ButtonLip) * 0.6f;
+    const glm::vec2 coinOnButton{40.0f + icon / 2.0f - Kit::Layout::MainButtonSize.x / 2.0f, 0.0f};
+    popup->m_collectPSs = {CollectSparkle(&tournamentCollect->gameObject(), coinOnButton),
+                           {},
+                           CollectSparkle(&collect->gameObject(), coinOnButton)};
+    popup->m_coinFlight = CoinFlight(root);
 
     // The item of a tournament win, over the whole popup; shown by the next button only.
     popup->m_unlockPopUp = BuildItemUnlockPopup(root);
@@ -449,12 +558,21 @@ LosePopup* BuildLosePopup(engine::GameObject* parent) {
     auto* popup = root->AddComponent<LosePopup>();
 
     engine::GameObject* card =
-        MakeResultCard(root, *popup, 1520.0f, {"YOU LOSE", "DEFEAT", "YOU LOST TO"}, Kit::Hex(0x6B7280)).card;
+        MakeResultCard(root, *popup,
+                       ResultCard::Height(false, ResultCard::kOfferHeight, ResultCard::kLoseButtonsHeight),
+                       {"YOU LOSE", "DEFEAT", "YOU LOST TO"}, Kit::Hex(0x6B7280))
+            .card;
 
-    Kit::MakeText(card, "Offer", "So close! Watch a video to replay this match.", Kit::TextStyle::Label, Top,
-                  {0.0f, -850.0f}, {900.0f, 150.0f}, Kit::Palette::Ink);
+    // The offer under the rows of either header (the popup moves it for a tournament).
+    engine::Text* offer =
+        Kit::MakeText(card, "Offer", "So close! Watch a video to replay this match.", Kit::TextStyle::Label,
+                      Top, {0.0f, -ResultCard::MiddleTop(false)},
+                      {ResultCard::kContentWidth, ResultCard::kOfferHeight}, Kit::Palette::Ink);
+    popup->m_offerText = offer;
 
-    engine::GameObject* buttons = Kit::MakeRect(card, "Buttons", Bottom, {0.0f, 60.0f}, {960.0f, 420.0f});
+    engine::GameObject* buttons =
+        Kit::MakeRect(card, "Buttons", Bottom, {0.0f, ResultCard::kPadding},
+                      {Kit::Layout::MainButtonSize.x, ResultCard::kLoseButtonsHeight});
     popup->m_btnContainerCanvasGr = buttons->AddComponent<engine::CanvasGroup>();
     popup->m_RV_RetryBtn =
         Kit::MakeButton(buttons, ButtonNames::kRetry, "RETRY", Top, {0.0f, 0.0f}, Kit::ButtonStyle::Video());

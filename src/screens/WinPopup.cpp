@@ -11,6 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,7 @@
 #include "match/FXManager.h"
 #include "match/TournamentLevel.h"
 #include "screens/ItemUnlockPopup.h"
+#include "screens/MoneyTopCanvas.h"
 #include "screens/RateBox.h"
 #include "screens/RatingPopup.h"
 #include "screens/ResultScreens.h"
@@ -28,6 +30,7 @@
 #include "services/KVRemoteConfig.h"
 #include "ui/AUIManager.h"
 #include "ui/PushButton.h"
+#include "ui/RewardAnimation.h"
 #include "ui/UiKit.h"
 #include "util/ObjectUtilities.h"
 
@@ -44,6 +47,12 @@ constexpr float kCloseAfterCollect = 0.4f;
 
 using Utils::SetActive;
 
+// The centre of a rectangle in canvas units.
+glm::vec2 CanvasCentre(const engine::RectTransform& rect) {
+    const engine::RectLayout layout = rect.layout();
+    return layout.ToCanvas((layout.localMin() + layout.localMax()) * 0.5f);
+}
+
 }  // namespace
 
 // ---- small rules ----
@@ -58,6 +67,21 @@ WinPopup::GaugeSteps WinPopup::GaugeFor(std::int32_t levelIndex, bool tournament
     steps.fromPercent = inBlock * 25;
     steps.toPercent = steps.fromPercent + 25;
     return steps;
+}
+
+WinPopup::GaugeReward WinPopup::RewardFor(std::int32_t levelIndex, const std::vector<LevelTemplate>& levels) {
+    GaugeReward reward;
+    if (levelIndex < 0) return reward;
+    const std::int64_t end = static_cast<std::int64_t>(levelIndex) - levelIndex % 5 + 4;
+    if (end >= static_cast<std::int64_t>(levels.size())) return reward;
+    const LevelTemplate& level = levels[static_cast<std::size_t>(end)];
+    reward.shown = true;
+    reward.levelIndex = static_cast<std::int32_t>(end);
+    reward.bonusLevel = level.levelType() == LevelType::MoneyBonusLevel;
+    const std::string name = engine::TextRenderer::ToUpper(level.name);
+    const std::string kind = reward.bonusLevel ? "BONUS LEVEL" : "LEVEL " + std::to_string(end + 1);
+    reward.name = name.empty() ? kind : kind + " \u00B7 " + name;
+    return reward;
 }
 
 std::int64_t WinPopup::CountDownLabel(float remaining, float amount) {
@@ -87,6 +111,8 @@ void WinPopup::Awake() {
     // The nested item popup ends a tournament claim by this event instead of closing.
     if (ItemUnlockPopup* unlock = m_unlockPopUp.Get())
         m_unlockClaimed = unlock->onClosePopupInTournamentAction.Subscribe([this] { Close(); });
+    if (RewardAnimation* flight = m_coinFlight.Get())
+        m_coinArrived = flight->onBillArrived.Subscribe([] { OnCoinLanded.Invoke(); });
     ApplyBagSlots();
 }
 
@@ -149,14 +175,22 @@ void WinPopup::Init(const std::vector<std::int32_t>& playerScores,
             collect->SetText(PlainNumber(static_cast<std::int64_t>(m_coinToEarn * 3.0f)));
     }
 
-    // The gauge through the current block of five levels.
+    // The gauge through the current block of five levels; the card fits it,
+    // or closes up without it.
     const GameManager* manager = GameManager::Instance();
-    const GaugeSteps steps = GaugeFor(manager != nullptr ? manager->CurrentLevelIndex() : -1, IsTournament());
+    const std::int32_t levelIndex = manager != nullptr ? manager->CurrentLevelIndex() : -1;
+    const bool tournament = IsTournament();
+    const GaugeSteps steps = GaugeFor(levelIndex, tournament);
+    const float middle = tournament    ? ResultCard::kTournamentRewardsHeight
+                         : steps.shown ? ResultCard::kGaugeHeight
+                                       : 0.0f;
+    FitCard(tournament, middle, ResultCard::kWinButtonsHeight);
     if (!steps.shown) {
         SetActive(m_gaugeUnlockParent, false);
         return;
     }
     SetActive(m_gaugeUnlockParent, true);
+    ShowGaugeReward(levelIndex);
     if (engine::UIImage* gradient = m_gaugeGradientRawImg.Get()) gradient->SetColor(m_gradientColor);
     SetActive(m_completeInnerGaugeGO, false);
     SetActive(m_gaugeTitleTexts[0], true);
@@ -208,6 +242,23 @@ void WinPopup::InitTournament(const std::vector<std::int32_t>& playerScores,
 
 // ---- gauge ----
 
+void WinPopup::ShowGaugeReward(std::int32_t levelIndex) {
+    const GaugeReward reward = ApplicationManager::isInitialized()
+                                   ? RewardFor(levelIndex, ApplicationManager::assets().levels())
+                                   : GaugeReward{};
+    SetActive(m_rewardTile, reward.shown);
+    SetActive(m_rewardBonusPicture, reward.bonusLevel);
+    SetActive(m_rewardUnlockedGO, false);
+    if (engine::Text* number = m_rewardLevelText.Get()) {
+        number->SetText(std::to_string(reward.levelIndex + 1));
+        number->gameObject().SetActive(reward.shown && !reward.bonusLevel);
+    }
+    if (engine::Text* name = m_rewardNameText.Get()) {
+        name->SetText(reward.name);
+        name->gameObject().SetActive(reward.shown);
+    }
+}
+
 void WinPopup::SetGaugeLabel(std::int32_t percent) {
     if (engine::Text* text = m_gaugeText.Get()) text->SetText(std::to_string(percent) + "%");
 }
@@ -250,6 +301,7 @@ engine::Coroutine WinPopup::GaugeSequence() {
     co_await engine::Seconds(kCompletePause);
 
     SetActive(m_completeInnerGaugeGO, true);
+    SetActive(m_rewardUnlockedGO, true);
     SetActive(m_gaugeTitleTexts[0], false);
     SetActive(m_gaugeTitleTexts[1], true);
     if (engine::RectTransform* parent = m_gaugeUnlockParent.Get())
@@ -303,7 +355,9 @@ engine::Coroutine WinPopup::CollectSequence(float amount, engine::Ref<Vantor::UI
                                             engine::Ref<engine::ParticleSystem> effect) {
     m_collecting = true;
     SetCanClick(false);
-    ApplicationManager::AddSoftCurrency(static_cast<std::uint64_t>(amount > 0.0f ? amount : 0.0f));
+    const std::uint64_t paid = static_cast<std::uint64_t>(amount > 0.0f ? amount : 0.0f);
+    FlyCoins(paid, button.Get());
+    ApplicationManager::AddSoftCurrency(paid);
     if (engine::ParticleSystem* ps = effect.Get()) ps->Play();
 
     float remaining = kCountDownSeconds;
@@ -317,6 +371,27 @@ engine::Coroutine WinPopup::CollectSequence(float amount, engine::Ref<Vantor::UI
     if (engine::ParticleSystem* ps = effect.Get()) ps->Stop();
     co_await engine::Seconds(kCloseAfterCollect);
     Close();
+}
+
+void WinPopup::FlyCoins(std::uint64_t amount, Vantor::UI::PushButton* button) {
+    RewardAnimation* flight = m_coinFlight.Get();
+    Vantor::UI::AUIManager* ui = UIManager();
+    Vantor::MoneyTopCanvas* money = ui != nullptr ? ui->GetTopCanvas<Vantor::MoneyTopCanvas>() : nullptr;
+    if (amount == 0 || flight == nullptr || button == nullptr || money == nullptr || !money->Visible())
+        return;
+    // The coins draw over every screen of their canvas, the money bar included.
+    if (auto* layer = flight->gameObject().GetComponent<engine::Canvas>())
+        layer->SetSortOrder(layer->rootCanvas().sortOrder() + 1);
+    // From the button's coin (its icon), or its middle without one.
+    engine::RectTransform* from = &engine::RectTransform::Of(button->gameObject());
+    if (!button->m_icons.empty())
+        if (engine::UIImage* icon = button->m_icons[0].Get())
+            if (icon->gameObject().activeInHierarchy()) from = &icon->rectTransform();
+    const glm::vec2 start =
+        CanvasCentre(*from) - CanvasCentre(engine::RectTransform::Of(flight->gameObject()));
+    money->DeferNextCoinGain(RewardAnimation::kBillPopDuration + kCoinFlightSeconds);
+    flight->AnimateRewardText(amount, 0.0f, glm::vec3(start, 0.0f),
+                              glm::vec3(money->CoinCounterPosition(), 0.0f), true, false);
 }
 
 // ---- leaving ----

@@ -18,6 +18,17 @@
 // a UI manager screen). Whichever way that popup ends, by its claim or by its
 // close button, this popup closes too and the menu returns.
 //
+// The gauge ends on its reward: the level at the end of the block of five
+// (a bonus level in the shipped list), shown by its picture and name while
+// the gauge fills ("NEXT REWARD") and ringed once it is full ("REWARD
+// UNLOCKED!"). Without the gauge the card is shorter, the buttons right under
+// the rows.
+//
+// A collect pays at once; the amount and six coins fly from the pressed
+// button into the money bar's coin counter (OnCoinLanded as each coin gets
+// there), and the counter holds the old balance until the first coin lands,
+// then rolls up.
+//
 // The opening animation (pop-in, then AnimateGaugeAE) starts in the enable
 // hook; the buttons slide in when the gauge is done.
 //
@@ -28,9 +39,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "base/GameAssets.h"
+#include "base/LevelTemplate.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -49,6 +62,8 @@ class UIImage;
 namespace Vantor::UI {
 class PushButton;
 }
+
+class RewardAnimation;
 
 namespace Vantor::Scene::MainScene::UI {
 
@@ -70,6 +85,19 @@ class WinPopup : public ResultPopup {
     static constexpr const char* kItemHint = "CLAIM YOUR PRIZE";
     static constexpr float kButtonsHiddenOffset = -150.0f;
     static constexpr float kCountDownSeconds = 1.0f;
+    // The flight of one collected coin to the money bar (after its 0.1 s pop).
+    static constexpr float kCoinFlightSeconds = 0.45f;
+
+    // The reward at the end of the gauge: the level that ends the block of five.
+    struct GaugeReward {
+        bool shown = false;
+        bool bonusLevel = false;  // a money bonus level (its picture is coins)
+        std::int32_t levelIndex = -1;
+        std::string name;  // as shown under the gauge
+    };
+
+    // Raised as each collected coin reaches the money bar's counter.
+    static inline engine::Event<> OnCoinLanded;
 
     // ---- editor fields (and those of ResultPopup; the card pops in by the opening animation) ----
     engine::Ref<engine::RectTransform> m_btnContainer;
@@ -88,7 +116,13 @@ class WinPopup : public ResultPopup {
     std::vector<engine::Ref<engine::ParticleSystem>> m_collectPSs;  // the collect plays entry 2
     engine::Ref<ItemUnlockPopup> m_unlockPopUp;                     // nested, hidden until the next button
     engine::Ref<engine::Text> m_btnHintText;                        // the line over the buttons; may be empty
-    engine::Ref<engine::Text> m_tournamentRewardText;  // what a tournament win brings; may be empty
+    engine::Ref<engine::Text> m_tournamentRewardText;      // what a tournament win brings; may be empty
+    engine::Ref<engine::GameObject> m_rewardTile;          // the gauge's reward; may be empty
+    engine::Ref<engine::GameObject> m_rewardBonusPicture;  // its picture for a bonus level
+    engine::Ref<engine::Text> m_rewardLevelText;           // its picture for any other level: the number
+    engine::Ref<engine::GameObject> m_rewardUnlockedGO;    // the tile's look once the gauge is full
+    engine::Ref<engine::Text> m_rewardNameText;            // the reward's name under the gauge
+    engine::Ref<RewardAnimation> m_coinFlight;             // the collected coins; may be empty
 
     // ---- state ----
     std::int32_t m_gaugeTextValue = 0;
@@ -121,6 +155,11 @@ class WinPopup : public ResultPopup {
 
     // The gauge of a won level at `levelIndex` in the level list.
     static GaugeSteps GaugeFor(std::int32_t levelIndex, bool tournament);
+    // The reward of the block of five that holds `levelIndex`: the level at
+    // the block's end in `levels` ("BONUS LEVEL · <NAME>" for a money bonus
+    // level, "LEVEL <n> · <NAME>" otherwise); not shown past the list's end
+    // or for a negative index.
+    static GaugeReward RewardFor(std::int32_t levelIndex, const std::vector<LevelTemplate>& levels);
     // The collect label at `remaining` (1 → 0) of the count-down: the nearest
     // whole number of remaining × amount (halves to even), never below 0.
     static std::int64_t CountDownLabel(float remaining, float amount);
@@ -137,6 +176,10 @@ class WinPopup : public ResultPopup {
     bool GaugeShown() const;
     void InitTournament(const std::vector<std::int32_t>& playerScores,
                         const std::vector<std::int32_t>& enemyScores);
+    void ShowGaugeReward(std::int32_t levelIndex);
+    // Sends the amount and the coins from `button` to the money bar, whose
+    // count waits for the first coin.
+    void FlyCoins(std::uint64_t amount, Vantor::UI::PushButton* button);
     void SetGaugeLabel(std::int32_t percent);
     void SetGaugeFill(float ratio);
     void PlayOpening();
@@ -148,6 +191,7 @@ class WinPopup : public ResultPopup {
     engine::Subscription m_collectClick, m_tournamentCollectClick, m_nextClick;
     engine::Subscription m_unlockClaimed, m_unlockClosed;  // the nested item popup's two endings
     engine::Subscription m_fadeIn;
+    engine::Subscription m_coinArrived;
     engine::Sequence m_opening;
     engine::Tween m_gaugeFillTween, m_gaugeTextTween, m_gradientTween, m_punchTween, m_btnMoveTween,
         m_btnFadeTween;

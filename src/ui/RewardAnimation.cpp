@@ -36,7 +36,8 @@ void RewardAnimation::AnimateRewardText(std::uint64_t rewardAmount, float before
     engine::RectTransform::Of(*copy).SetAnchoredPosition(glm::vec2(startPos));
 
     engine::Ref<engine::GameObject> flying = copy;
-    FlyTo(*copy, targetPosition, beforeDelay, flight(), [flying, rewardAmount, isAddToWallet] {
+    engine::Ref<RewardAnimation> self(this);
+    FlyTo(*copy, targetPosition, beforeDelay, flight(), [flying, self, rewardAmount, isAddToWallet] {
         if (isAddToWallet) {
             if (Vantor::ApplicationManager::isInitialized())
                 Vantor::ApplicationManager::AddSoftCurrency(rewardAmount);
@@ -44,6 +45,7 @@ void RewardAnimation::AnimateRewardText(std::uint64_t rewardAmount, float before
                 engine::Log::Warning("RewardAnimation - no wallet to credit " + std::to_string(rewardAmount) +
                                      " to");
         }
+        if (RewardAnimation* owner = self.Get()) owner->onTextArrived.Invoke();
         if (engine::GameObject* done = flying.Get()) engine::Runtime::Current().Destroy(done);
     });
 }
@@ -63,12 +65,14 @@ engine::Coroutine RewardAnimation::AnimateBills(int amount, float beforeDelay, g
             rect.SetAnchoredPosition(
                 {spawnPosition.x + s, spawnPosition.y + ySpread - (kBillStep * static_cast<float>(i) - a)});
             engine::Ref<engine::GameObject> flying = bill;
+            engine::Ref<RewardAnimation> self(this);
             engine::UiTweens::Scale(rect, 1.0f, kBillPopDuration)
                 .SetEase(engine::Ease::OutBounce)
-                .OnComplete([flying, targetPosition, beforeDelay, settings = flight()] {
+                .OnComplete([flying, self, targetPosition, beforeDelay, settings = flight()] {
                     engine::GameObject* live = flying.Get();
                     if (!live) return;
-                    FlyTo(*live, targetPosition, beforeDelay, settings, [flying] {
+                    FlyTo(*live, targetPosition, beforeDelay, settings, [flying, self] {
+                        if (RewardAnimation* owner = self.Get()) owner->onBillArrived.Invoke();
                         if (engine::GameObject* done = flying.Get()) engine::Runtime::Current().Destroy(done);
                     });
                 });

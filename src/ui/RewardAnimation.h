@@ -8,13 +8,17 @@
 // templates anchored at their parent's centre), `targetPosition` a canvas
 // point (Vantor::Utils::UiWorldPosition of the target). The text and bill
 // templates build one object under the given parent; bills are built at
-// scale 0 and pop to 1 before they fly. Main thread only.
+// scale 0 and pop to 1 before they fly. onTextArrived and onBillArrived are
+// raised when a flying object reaches the target, while it still sits there
+// (it is removed right after); the wallet is credited before onTextArrived.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -41,6 +45,9 @@ class RewardAnimation : public engine::Component {
     engine::Ease easeType = engine::Ease::InOutQuad;
     float xSpread = 60.0f;
     float ySpread = 40.0f;
+
+    engine::Event<> onTextArrived;
+    engine::Event<> onBillArrived;
 
     // Starts the effect; with isAddToWallet the soft currency grows by
     // rewardAmount when the text arrives.

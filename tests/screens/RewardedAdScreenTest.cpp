@@ -1,5 +1,6 @@
 // The rewarded-video placeholder: how it is closed decides the answer, and
 // the mediation reports that answer exactly once.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "services/KVMediation.h"
 #include "support/ServicesFixture.h"
@@ -31,7 +33,10 @@ class RewardedAdScreenTest : public services_tests::ServicesTest {
         mediation =
             runtime.stage(engine::FrameStage::AfterLateUpdate).Subscribe([] { KVMediation::Update(); });
     }
-    void TearDown() override { engine::Input::Reset(); }
+    void TearDown() override {
+        engine::Input::Reset();
+        KVMediation::SetNetworkReachable(true);
+    }
 
     void Request() {
         KVMediation::ShowRewarded([this](bool rewarded) { results.push_back(rewarded); }, "RewardedAd");
@@ -46,6 +51,35 @@ class RewardedAdScreenTest : public services_tests::ServicesTest {
         engine::GameObject* object = Find(name);
         ASSERT_NE(object, nullptr) << name;
         engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
+    }
+
+    // The non-empty texts under `object`, shown or not.
+    static void CollectTexts(engine::GameObject& object, std::vector<engine::Text*>& out) {
+        if (engine::Text* text = object.GetComponent<engine::Text>(); text && !text->text().empty())
+            out.push_back(text);
+        for (engine::GameObject* child : object.children()) CollectTexts(*child, out);
+    }
+    // The strings of every text shown on the screen.
+    std::vector<std::string> ShownTexts() const {
+        std::vector<std::string> shown;
+        std::vector<engine::Text*> texts;
+        if (engine::GameObject* root = runtime.FindRoot("RewardedAdScreen")) CollectTexts(*root, texts);
+        for (engine::Text* text : texts)
+            if (text->gameObject().activeInHierarchy()) shown.push_back(text->text());
+        return shown;
+    }
+    // The strings of one state's texts, shown or not.
+    std::vector<std::string> TextsOf(KVRewardedAdScreen::State state) const {
+        std::vector<std::string> texts;
+        engine::GameObject* group = nullptr;
+        if (engine::GameObject* root = runtime.FindRoot("RewardedAdScreen"))
+            if (engine::GameObject* card = root->FindChild("AdCard"))
+                group = card->FindChild(KVRewardedAdScreen::TextsName(state));
+        if (group == nullptr) return texts;
+        std::vector<engine::Text*> found;
+        CollectTexts(*group, found);
+        for (engine::Text* text : found) texts.push_back(text->text());
+        return texts;
     }
 
     engine::Runtime runtime;
@@ -118,6 +152,71 @@ TEST_F(RewardedAdScreenTest, CloseButtonAppearsOnlyWhenTheRewardIsEarned) {
     EXPECT_TRUE(Find("AdCloseButton")->activeInHierarchy());
     EXPECT_FALSE(Find("AdSkipButton")->activeInHierarchy());
     EXPECT_TRUE(results.empty()) << "the player still has to close the ad";
+}
+
+// Each moment of the ad shows its own state's texts and none of another
+// state's: loading, then the countdown, then the earned reward; or, when the
+// network goes while the video loads, the failure, which stops the countdown
+// and lets the player close without a reward.
+TEST_F(RewardedAdScreenTest, OnlyTheCurrentStatesTextsShow) {
+    using State = KVRewardedAdScreen::State;
+    struct Case {
+        const char* what;
+        bool network;
+        double watchSeconds;
+        State state;
+    };
+    const Case cases[] = {
+        {"loading", true, 0.2, State::Loading},
+        {"showing", true, 2.0, State::Showing},
+        {"earned", true, 5.2, State::Earned},
+        {"failed while loading", false, 2.0, State::Failed},
+    };
+    const State all[] = {State::Loading, State::Showing, State::Earned, State::Failed};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.clear();
+        KVMediation::SetNetworkReachable(c.network);
+        Request();
+        KVRewardedAdScreen* screen = KVRewardedAdScreen::current();
+        ASSERT_NE(screen, nullptr);
+        runtime.RunSeconds(c.watchSeconds);
+        EXPECT_EQ(screen->state(), c.state);
+
+        const std::vector<std::string> shown = ShownTexts();
+        const auto isShown = [&shown](const std::string& text) {
+            return std::find(shown.begin(), shown.end(), text) != shown.end();
+        };
+        for (State other : all) {
+            SCOPED_TRACE(KVRewardedAdScreen::TextsName(other));
+            const std::vector<std::string> texts = TextsOf(other);
+            ASSERT_FALSE(texts.empty());
+            for (const std::string& text : texts) EXPECT_EQ(isShown(text), other == c.state) << text;
+        }
+        if (c.state == State::Showing) {
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& text) {
+                return text.rfind("Reward in ", 0) == 0;
+            }));
+        }
+
+        const bool closable = c.state == State::Earned || c.state == State::Failed;
+        EXPECT_EQ(Find("AdCloseButton")->activeInHierarchy(), closable);
+        EXPECT_EQ(Find("AdSkipButton")->activeInHierarchy(), !closable);
+        if (c.state == State::Failed) {
+            // The countdown stopped where the video failed; waiting earns nothing.
+            const float remaining = screen->remainingSeconds();
+            EXPECT_GT(remaining, 4.0f);
+            runtime.RunSeconds(5.0);
+            EXPECT_FLOAT_EQ(screen->remainingSeconds(), remaining);
+            EXPECT_FALSE(screen->rewardEarned());
+            EXPECT_EQ(screen->state(), State::Failed);
+        }
+        TapWhere(closable ? "AdCloseButton" : "AdSkipButton");
+        runtime.RunFrames(3);
+        EXPECT_EQ(results, std::vector<bool>{c.state == State::Earned});
+        EXPECT_EQ(runtime.FindRoot("RewardedAdScreen"), nullptr);
+        KVMediation::SetNetworkReachable(true);
+    }
 }
 
 TEST_F(RewardedAdScreenTest, BackdropCatchesTapsMeantForTheGameUnderneath) {
