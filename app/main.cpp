@@ -2,21 +2,24 @@
 //
 //   cornhole [--headless | --screenshot FILE] [--demo] [--frames N | --seconds S] [--seed S]
 //            [--data-dir D] [--config-dir D] [--content-dir D] [--remote KEY=VALUE ...]
-//            [--autoplay N] [--cheats] [--record FILE]
+//            [--autoplay N] [--cheats] [--record FILE] [--verbose]
 //   --autoplay N plays N whole matches through the screens with a scripted
 //   player, prints one line per match and a JSON summary, then quits.
 //   --cheats adds the debug cheat menu (without it nothing of the menu exists).
 //   --record FILE writes the run's recording (seed, start files, input, state
 //   hashes, results) for `cornhole replay`.
+//   --verbose also echoes the log's debug lines (flow traces, service stubs).
 //   With no mode flag the game opens its window; F12 saves a screenshot into
 //   the data folder.
 //   cornhole save show     prints the saved record as JSON
 //   cornhole save reset    deletes the saved record
-//   cornhole sim [--seed S] [--throws N] [--matches M] [--json]
+//   cornhole sim [--seed S] [--throws N] [--matches M] [--json] [--jobs J]
 //                          throws opponent and player bags headless and plays
 //                          whole matches: the share of each final zone by
 //                          board and throw type, by player swipe length, and
-//                          the win rate of a mid-skill player by difficulty
+//                          the win rate of a mid-skill player by difficulty,
+//                          in J worker processes (default one per core; the
+//                          report is the same for any J)
 //   cornhole replay FILE [--screenshot OUT --frames N] [--window] [--force]
 //                          plays a recording again in a scratch data folder
 //                          (headless, or in the window at real speed) and
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
     cli.add_option("--remote", remote, "Override a remote value, KEY=VALUE (repeatable)");
     cli.add_flag("--cheats", options.cheats,
                  "Add the debug cheat menu to the main scene (its CHEATS button, bottom left)");
+    cli.add_flag("--verbose", options.verbose, "Also echo the debug lines of the log on standard error");
     Vantor::App::AutoplayOptions autoplayOptions;
     autoplayOptions.matches = 0;
     cli.add_option("--autoplay", autoplayOptions.matches,
@@ -146,6 +150,16 @@ int main(int argc, char** argv) {
     sim->add_option("--matches", simOptions.matches, "Whole classic matches per opponent difficulty")
         ->check(CLI::PositiveNumber);
     sim->add_flag("--json", simOptions.json, "Print one JSON object");
+    sim->add_option("--jobs", simOptions.jobs,
+                    "Worker processes (default 0: one per core; 1: all in this process); the report is the "
+                    "same for any number")
+        ->check(CLI::NonNegativeNumber);
+    // The workers the sim starts itself: units on standard input, results on descriptor 3.
+    bool simWorker = false;
+    sim->add_flag("--worker", simWorker, "Serve the sim's units to the process that started this one")
+        ->group("");
+    sim->add_option("--kill-unit", simOptions.killUnit, "Test aid: the worker handed this unit kills itself")
+        ->group("");
 
     Vantor::App::SheetOptions sheetOptions;
     auto* sheet = cli.add_subcommand(
@@ -186,6 +200,7 @@ int main(int argc, char** argv) {
     Vantor::App::ApplyFolderOverrides(options);
     if (*show) return Vantor::App::ShowSave(std::cout, std::cerr);
     if (*reset) return Vantor::App::ResetSave(std::cout, std::cerr);
+    if (*sim && simWorker) return Vantor::App::RunSimWorker(simOptions);
     if (*sim) return Vantor::App::RunSim(simOptions, std::cout, std::cerr);
     if (*sheet) return Vantor::App::RunSheet(sheetOptions, std::cout, std::cerr);
     if (*replay) {

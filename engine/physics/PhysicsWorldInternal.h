@@ -63,11 +63,22 @@ inline Collider* ColliderAt(const btCollisionObject* object, int index) {
     return nullptr;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision
+// algorithms, written through at construction (about 4 MB of every process's
+// memory). A cornhole scene has a few dozen touching pairs at most; pairs
+// beyond the pools are allocated from the heap as usual.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Bullet {
     physics_detail::PairFilter filter;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{physics_detail::SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

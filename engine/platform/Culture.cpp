@@ -91,12 +91,19 @@ Culture::Culture(const std::string& icuName) : m_icuName(icuName) {
     m_name = locale.toLanguageTag<std::string>(status);
     icu::UnicodeString display;
     m_englishName = Utf8(locale.getDisplayName(icu::Locale::getEnglish(), display));
-    status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(LatinDigits(icuName), status);
+}
+
+const Culture::Separators& Culture::Symbols() const {
+    if (m_symbols) return *m_symbols;
+    m_symbols.emplace();
+    if (isInvariant()) return *m_symbols;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(LatinDigits(m_icuName), status);
     if (U_SUCCESS(status)) {
-        m_decimal = Utf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-        m_group = Utf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+        m_symbols->decimal = Utf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+        m_symbols->group = Utf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
     }
+    return *m_symbols;
 }
 
 Culture Culture::Invariant() {
@@ -130,18 +137,19 @@ std::string Culture::FormatShortest(float value) const {
     std::string out = d.negative ? "-" : "";
     if (d.exponent < -4 || d.exponent >= std::max(count, 9)) {
         out += d.digits[0];
-        if (count > 1) out += m_decimal + d.digits.substr(1);
+        if (count > 1) out += Symbols().decimal + d.digits.substr(1);
         const int magnitude = std::abs(d.exponent);
         out += d.exponent < 0 ? "E-" : "E+";
         out += (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
     } else if (d.exponent < 0) {
-        out += "0" + m_decimal + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        out +=
+            "0" + Symbols().decimal + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
     } else {
         const auto whole = static_cast<std::size_t>(d.exponent) + 1;
         if (d.digits.size() <= whole) {
             out += d.digits + std::string(whole - d.digits.size(), '0');
         } else {
-            out += d.digits.substr(0, whole) + m_decimal + d.digits.substr(whole);
+            out += d.digits.substr(0, whole) + Symbols().decimal + d.digits.substr(whole);
         }
     }
     return out;

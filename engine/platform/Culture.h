@@ -7,6 +7,7 @@
 // (grouping separator, decimal separator) but always writes ASCII digits and
 // an ASCII "-" for FormatShortest. Non-finite values read "NaN", "Infinity"
 // and "-Infinity" in every culture. Main thread only.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,19 +39,26 @@ class Culture {
     // exponent of the leading digit is at least -4 and below
     // max(significant digits, 9), else "1.5E+20" / "1E-05" / "1E+09".
     std::string FormatShortest(float value) const;
-    std::string decimalSeparator() const { return m_decimal; }
-    std::string groupSeparator() const { return m_group; }
+    std::string decimalSeparator() const { return Symbols().decimal; }
+    std::string groupSeparator() const { return Symbols().group; }
 
   private:
     friend class Cultures;
     // Reads the name, English name and symbols of an ICU locale ("fr_FR").
     explicit Culture(const std::string& icuName);
 
+    struct Separators {
+        std::string decimal = ".";
+        std::string group = ",";
+    };
+    // The separators, read from ICU on first use: reading them for every
+    // culture ICU knows would load most of ICU's locale data.
+    const Separators& Symbols() const;
+
     std::string m_name;
     std::string m_icuName;
     std::string m_englishName = "Invariant Language (Invariant Country)";
-    std::string m_decimal = ".";
-    std::string m_group = ",";
+    mutable std::optional<Separators> m_symbols;
 };
 
 class Cultures {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <glm/common.hpp>
+
+#include "engine/ui/SpriteCache.h"
 
 namespace engine {
 
@@ -72,35 +75,27 @@ Image RoundedRect::Render(const RoundedRectStyle& style, Sprite* layout) {
     return image;
 }
 
+namespace {
+using StyleKey = std::tuple<float, bool, float, float, float, float>;
+SpriteCache<StyleKey>& Styles() {
+    static SpriteCache<StyleKey> cache(RoundedRect::kMaxCachedStyles);
+    return cache;
+}
+}  // namespace
+
 Sprite RoundedRect::Make(const RoundedRectStyle& style) {
-    using Key = std::tuple<const TextureStore*, float, bool, float, float, float, float>;
-    static std::map<Key, Sprite> cache;
-    TextureStore& store = TextureStore::Current();
-    const Key key{&store,
-                  style.radius,
-                  style.shadow,
-                  style.shadowBlur,
-                  style.shadowOffset.x,
-                  style.shadowOffset.y,
-                  style.shadowOpacity};
-    // A cached texture must still be live and still hold a picture of its size
-    // (a store at the same address after a renderer change knows other ids).
-    if (auto it = cache.find(key); it != cache.end()) {
-        const Sprite& s = it->second;
-        if (store.width(s.texture) == static_cast<int>(s.size.x) &&
-            store.height(s.texture) == static_cast<int>(s.size.y))
-            return s;
-    }
-    // Pictures of stores that are no longer current (a renderer that went)
-    // are dropped once the cache is full; the current store's stay, as they
-    // may be on screen.
-    if (cache.size() >= kMaxCachedStyles)
-        std::erase_if(cache, [&store](const auto& entry) { return std::get<0>(entry.first) != &store; });
+    const StyleKey key{style.radius,         style.shadow,         style.shadowBlur,
+                       style.shadowOffset.x, style.shadowOffset.y, style.shadowOpacity};
+    if (std::optional<Sprite> kept = Styles().Find(key)) return *kept;
     Sprite sprite;
     const Image image = Render(style, &sprite);
-    sprite.texture = store.Create(image);
-    cache[key] = sprite;
+    sprite.texture = TextureStore::Current().Create(image);
+    Styles().Put(key, sprite);
     return sprite;
+}
+
+std::size_t RoundedRect::CachedCount() {
+    return Styles().size();
 }
 
 }  // namespace engine

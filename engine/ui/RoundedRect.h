@@ -29,13 +29,18 @@ class RoundedRect {
     // The picture, and the sprite layout (borders and padding) that goes with it.
     static Image Render(const RoundedRectStyle& style, Sprite* layout = nullptr);
     // Renders the picture into a texture of the current store. Equal styles
-    // share one texture while it lives in that store; the texture is never
-    // released (a game uses a handful of styles: the style kit's dozen).
-    // Once kMaxCachedStyles entries are kept, those of stores that are no
-    // longer current are forgotten; the current store's are kept, one per style.
+    // share one texture while it lives in that store. At most
+    // kMaxCachedStyles styles stay cached: well above what every screen of the
+    // game builds at start together (screens are built up front and keep their
+    // sprites, so a released style would be a live picture); past that the
+    // style used longest ago is released
+    // (engine/ui/SpriteCache.h), and the pictures of stores that are no longer
+    // current are forgotten first.
     static Sprite Make(const RoundedRectStyle& style);
+    // How many styles are cached now.
+    static std::size_t CachedCount();
 
-    static constexpr std::size_t kMaxCachedStyles = 64;
+    static constexpr std::size_t kMaxCachedStyles = 1024;
 };
 
 }  // namespace engine

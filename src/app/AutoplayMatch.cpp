@@ -50,6 +50,18 @@ const char* DifficultyName(LevelDifficulty difficulty) {
     return index < kDifficulties ? kNames[index] : "Unknown";
 }
 
+std::vector<std::int32_t> PrepareClassicMatches(HeadlessGameSession& session) {
+    session.RemoveScreens();
+    GameDatas& datas = ApplicationManager::datas();
+    datas.totalLevelDoneCount(
+        std::max(datas.totalLevelDoneCount(), ApplicationManager::config().game.letWinCount));
+    std::vector<std::int32_t> classic;
+    const auto& levels = ApplicationManager::assets().levels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].m_levelType == LevelType::ClassicLevel) classic.push_back(static_cast<std::int32_t>(i));
+    return classic;
+}
+
 WinRates SimulateWinRates(const SwipeAim& aim, const SwipeSpread& spread, std::int32_t matches,
                           std::uint64_t seed, std::int32_t* unfinished) {
     WinRates rates;
@@ -61,15 +73,7 @@ WinRates SimulateWinRates(const SwipeAim& aim, const SwipeSpread& spread, std::i
         if (unfinished) *unfinished = matches * static_cast<std::int32_t>(kDifficulties);
         return rates;
     }
-    session.RemoveScreens();
-    GameDatas& datas = ApplicationManager::datas();
-    datas.totalLevelDoneCount(
-        std::max(datas.totalLevelDoneCount(), ApplicationManager::config().game.letWinCount));
-
-    std::vector<std::int32_t> classic;
-    const auto& levels = ApplicationManager::assets().levels();
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].m_levelType == LevelType::ClassicLevel) classic.push_back(static_cast<std::int32_t>(i));
+    const std::vector<std::int32_t> classic = PrepareClassicMatches(session);
     if (classic.empty()) {
         if (unfinished) *unfinished = matches * static_cast<std::int32_t>(kDifficulties);
         return rates;

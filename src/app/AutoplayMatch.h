@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "match/ClassicLevel.h"
 #include "match/ScriptedSwiper.h"
@@ -38,6 +39,11 @@ struct WinRates {
     std::array<double, kDifficulties> playerMean{};  // mean final totals, by difficulty
     std::array<double, kDifficulties> opponentMean{};
 };
+
+// Readies a booted session for scripted classic matches: the screens
+// removed, the first matches the game lets the player win counted as done,
+// and the indexes of the classic levels returned (empty when there is none).
+std::vector<std::int32_t> PrepareClassicMatches(HeadlessGameSession& session);
 
 // `matches` whole classic matches of a swiper (aim and spread) against each
 // difficulty, in a game session of its own without the screens (the result is

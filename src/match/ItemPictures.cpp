@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,16 +16,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Snapshot.h"
 #include "engine/render/TextureStore.h"
+#include "engine/ui/SpriteCache.h"
 #include "match/ItemModels.h"
 
 namespace Vantor {
 
 namespace {
 
-using Cache = std::map<std::pair<const engine::TextureStore*, std::string>, engine::Sprite>;
+using Cache = engine::SpriteCache<std::string>;
 
 Cache& Pictures() {
-    static Cache cache;
+    static Cache cache(ItemPictures::kMaxCachedPictures);
     return cache;
 }
 
@@ -122,24 +124,22 @@ engine::Image Render(const UnlockableContentScriptable& item) {
 
 engine::Sprite ItemPictures::PictureOf(const UnlockableContentScriptable& item) {
     if (!engine::SnapshotRenderer::Current() || !engine::Runtime::HasCurrent()) return {};
-    engine::TextureStore& store = engine::TextureStore::Current();
-    engine::Sprite& sprite = Pictures()[{&store, LookKey(item)}];
-    // The cached texture must still be live and hold a picture of its size (a
-    // store at the same address after a renderer change knows other ids).
-    if (!sprite.empty() && store.width(sprite.texture) == static_cast<int>(sprite.size.x) &&
-        store.height(sprite.texture) == static_cast<int>(sprite.size.y))
-        return sprite;
+    const std::string key = LookKey(item);
+    if (std::optional<engine::Sprite> kept = Pictures().Find(key)) return *kept;
     const engine::Image image = Render(item);
-    sprite = engine::Sprite::FromTexture(image.empty() ? 0 : store.Create(image));
+    engine::Sprite sprite =
+        engine::Sprite::FromTexture(image.empty() ? 0 : engine::TextureStore::Current().Create(image));
     sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    Pictures().Put(key, sprite);
     return sprite;
 }
 
 void ItemPictures::Clear() {
-    engine::TextureStore& store = engine::TextureStore::Current();
-    for (const auto& [key, sprite] : Pictures())
-        if (key.first == &store) store.Release(sprite.texture);
-    Pictures().clear();
+    Pictures().Clear();
+}
+
+std::size_t ItemPictures::CachedCount() {
+    return Pictures().size();
 }
 
 }  // namespace Vantor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -12,6 +13,7 @@
 #include "engine/render/TextureStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedRect.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/UIImage.h"
 #include "match/BagTemplates.h"
 
@@ -103,19 +105,24 @@ void Bag(engine::GameObject& object, const glm::vec4& color) {
     Rounded(cloth.gameObject(), side * 0.11f, color)->SetRaycastTarget(false);
 }
 
+namespace {
+engine::SpriteCache<std::string>& Drawn() {
+    static engine::SpriteCache<std::string> cache(kMaxCachedSprites);
+    return cache;
+}
+}  // namespace
+
 engine::Sprite CachedSprite(const std::string& key, const std::function<engine::Image()>& draw) {
-    static std::map<std::pair<const engine::TextureStore*, std::string>, engine::Sprite> cache;
-    engine::TextureStore& store = engine::TextureStore::Current();
-    engine::Sprite& sprite = cache[{&store, key}];
-    // The cached texture must still be live and hold a picture of its size (a
-    // store at the same address after a renderer change knows other ids).
-    if (sprite.empty() || store.width(sprite.texture) != static_cast<int>(sprite.size.x) ||
-        store.height(sprite.texture) != static_cast<int>(sprite.size.y)) {
-        const engine::Image image = draw();
-        sprite = engine::Sprite::FromTexture(store.Create(image));
-        sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
-    }
+    if (std::optional<engine::Sprite> kept = Drawn().Find(key)) return *kept;
+    const engine::Image image = draw();
+    engine::Sprite sprite = engine::Sprite::FromTexture(engine::TextureStore::Current().Create(image));
+    sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    Drawn().Put(key, sprite);
     return sprite;
+}
+
+std::size_t CachedSpriteCount() {
+    return Drawn().size();
 }
 
 engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& color) {

@@ -3,6 +3,7 @@
 // names, rectangles laid out on the canvas, labels, rounded panels, rings and
 // discs, a coin and a bag, and the two pictures drawn from primitives (a
 // character's face for the turn banner and the hand of the swipe hint). Main thread only.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -61,8 +62,14 @@ engine::UIImage* Disc(engine::GameObject& object, const glm::vec4& color);
 
 // The sprite of a picture drawn in code, one texture per `key` and texture
 // store: `draw` runs the first time, and again when the cached texture is no
-// longer live in the current store or holds a picture of another size.
+// longer live in the current store or holds a picture of another size. At
+// most kMaxCachedSprites pictures stay cached (well above the coin, rings and
+// badges all the screens using them hold at once); past that the one used longest ago is released
+// (engine/ui/SpriteCache.h).
+constexpr std::size_t kMaxCachedSprites = 128;
 engine::Sprite CachedSprite(const std::string& key, const std::function<engine::Image()>& draw);
+// How many pictures CachedSprite keeps now.
+std::size_t CachedSpriteCount();
 
 // A white ring (the band between `inner` and 1 of the radius) filling `object`'s rectangle, tinted `color`.
 engine::UIImage* Ring(engine::GameObject& object, float inner, const glm::vec4& color);

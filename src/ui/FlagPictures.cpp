@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -14,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/TextureStore.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/TextRenderer.h"
 #include "ui/UiKit.h"
 
@@ -278,24 +280,28 @@ std::string DesignKey(const FlagDesign& flag) {
 
 enum class Kind { Flag, Emblem, Banner, BoardArt };
 
-using CacheKey = std::tuple<const engine::TextureStore*, Kind, int, int, std::string>;
-std::map<CacheKey, engine::Sprite>& Cache() {
-    static std::map<CacheKey, engine::Sprite> cache;
+using CacheKey = std::tuple<Kind, int, int, std::string>;
+engine::SpriteCache<CacheKey>& Cache() {
+    static engine::SpriteCache<CacheKey> cache(FlagPictures::kMaxCachedPictures);
     return cache;
 }
 
 engine::Sprite Cached(Kind kind, int width, int height, const std::string& look,
                       const std::function<engine::Image()>& paint) {
+    const CacheKey key{kind, width, height, look};
+    if (std::optional<engine::Sprite> kept = Cache().Find(key)) return *kept;
+    // The headless store keeps sizes only: nothing would ever show the pixels.
+    engine::Image image;
+    if (engine::TextureStore::headless() && width > 0 && height > 0) {
+        image.width = width;
+        image.height = height;
+    } else {
+        image = paint();
+    }
     engine::TextureStore& store = engine::TextureStore::Current();
-    engine::Sprite& sprite = Cache()[{&store, kind, width, height, look}];
-    // The cached texture must still be live and hold a picture of its size (a
-    // store at the same address after a renderer change knows other ids).
-    if (!sprite.empty() && store.width(sprite.texture) == static_cast<int>(sprite.size.x) &&
-        store.height(sprite.texture) == static_cast<int>(sprite.size.y))
-        return sprite;
-    const engine::Image image = paint();
-    sprite = engine::Sprite::FromTexture(image.empty() ? 0 : store.Create(image));
+    engine::Sprite sprite = engine::Sprite::FromTexture(image.empty() ? 0 : store.Create(image));
     sprite.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    Cache().Put(key, sprite);
     return sprite;
 }
 
@@ -428,10 +434,11 @@ engine::Sprite FlagPictures::BoardArt(const FederationInfo& info) {
 }
 
 void FlagPictures::Clear() {
-    engine::TextureStore& store = engine::TextureStore::Current();
-    for (const auto& [key, sprite] : Cache())
-        if (std::get<0>(key) == &store) store.Release(sprite.texture);
-    Cache().clear();
+    Cache().Clear();
+}
+
+std::size_t FlagPictures::CachedCount() {
+    return Cache().size();
 }
 
 }  // namespace Vantor::UI

@@ -12,10 +12,15 @@
 // straight-alpha RGBA, rows from the top), edges anti-aliased by 4 × 4
 // supersampling. The sprite functions upload the picture to
 // TextureStore::Current() (the headless store only records its size, so they
-// work the same headless) and cache one texture per picture kind, size, look
-// and texture store. A cached texture is reused while it is still live in the
-// current store with the picture's size; a released texture, or a renderer
-// change, paints it again.
+// work the same headless, where nothing is painted: the headless store keeps
+// sizes only) and cache one texture per picture kind, size and look, at most
+// kMaxCachedPictures of them, well above every flag, emblem, banner and board
+// art all the screens show together (engine/ui/SpriteCache.h: the one used
+// longest ago is released first). A cached texture is reused while it is still live
+// in the current store with the picture's size; a released texture, or a
+// renderer change, paints it again.
+#include <cstddef>
+
 #include <glm/vec4.hpp>
 
 #include "base/GameAssets.h"
@@ -59,8 +64,14 @@ class FlagPictures {
     static engine::Sprite Banner(const FederationInfo& info);
     static engine::Sprite BoardArt(const FederationInfo& info);
 
+    // At most this many pictures stay cached: a tournament page or popup
+    // shows a few dozen flags at most.
+    static constexpr std::size_t kMaxCachedPictures = 512;
+
     // Releases every cached texture of the current store and forgets them all.
     static void Clear();
+    // How many pictures are cached now.
+    static std::size_t CachedCount();
 };
 
 }  // namespace Vantor::UI

@@ -9,35 +9,13 @@
 #include "engine/render/TextureStore.h"
 #include "engine/ui/UIImage.h"
 #include "match_ui/MatchArt.h"
+#include "support/SizeStore.h"
 
 using Vantor::Scene::MainScene::UI::Art::CachedSprite;
 
 namespace {
 
-// A store that remembers sizes, so a test can release textures and look.
-class SizeStore final : public engine::TextureStore {
-  public:
-    engine::TextureId Create(const engine::Image& image) override {
-        m_sizes[++m_lastId] = {image.width, image.height};
-        return m_lastId;
-    }
-    void Update(engine::TextureId id, const engine::Image& image) override {
-        m_sizes[id] = {image.width, image.height};
-    }
-    void Release(engine::TextureId id) override { m_sizes.erase(id); }
-    int width(engine::TextureId id) const override {
-        auto it = m_sizes.find(id);
-        return it == m_sizes.end() ? 0 : it->second.first;
-    }
-    int height(engine::TextureId id) const override {
-        auto it = m_sizes.find(id);
-        return it == m_sizes.end() ? 0 : it->second.second;
-    }
-
-  private:
-    engine::TextureId m_lastId = 0;
-    std::map<engine::TextureId, std::pair<int, int>> m_sizes;
-};
+using testsupport::SizeStore;
 
 engine::Image Picture(int width, int height) {
     engine::Image image;

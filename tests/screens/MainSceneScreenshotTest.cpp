@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedRect.h"
 #include "scenes/MainSceneUIManager.h"
 #include "screens/KVRewardedAdScreen.h"
 #include "screens/MainPanel.h"
@@ -20,6 +21,7 @@
 #include "support/GameHarness.h"
 #include "support/Screenshots.h"
 #include "support/TestFolders.h"
+#include "ui/FlagPictures.h"
 #include "ui/PushButton.h"
 #include "util/AutoScaleLoop.h"
 
@@ -97,6 +99,18 @@ TEST_F(MainSceneScreenshot, MenuWithTheOpponentRevealed) {
         EXPECT_GE(r.x, 0.0f) << button->gameObject().name();
         EXPECT_LE(r.x + r.z, 414.0f) << button->gameObject().name();
     }
+    // Every screen is built up front and keeps its pictures: the caches hold
+    // them all, so none was released while a screen still shows it. The level
+    // pill keeps its rounded ends (a released picture draws as a plain box).
+    EXPECT_LT(engine::RoundedRect::CachedCount(), engine::RoundedRect::kMaxCachedStyles / 2);
+    EXPECT_LT(Vantor::UI::FlagPictures::CachedCount(), Vantor::UI::FlagPictures::kMaxCachedPictures / 2);
+    engine::GameObject* pill = panel->gameObject().FindChild("LevelPill");
+    ASSERT_NE(pill, nullptr);
+    const Rgb corner = At(*pill, {0.02f, 0.08f});
+    const Rgb middle = At(*pill, {0.5f, 0.08f});
+    EXPECT_GT(static_cast<int>(corner.r) + corner.g + corner.b,
+              static_cast<int>(middle.r) + middle.g + middle.b + 60)
+        << "the pill's corner is filled: its rounded picture is gone";
 }
 
 TEST_F(MainSceneScreenshot, RewardedAdPlaceholderCoversTheMenu) {
