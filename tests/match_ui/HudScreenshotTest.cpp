@@ -4,8 +4,12 @@
 // layout puts them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <memory>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawLists.h"
@@ -68,8 +72,13 @@ TEST_F(HudScreenshot, TheCardsSitTopLeftInBlueAndTopRightInRed) {
     panel->m_banner.Get()->ShowBanner(false);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
+    // A bag 6 m ahead, left of and below the view's centre by fractions of
+    // the view there, so it is in sight whatever the lens.
+    const float halfHeight = 6.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float halfWidth = halfHeight * 1242.0f / 2688.0f;
     const glm::vec3 bag = camera->transform().position() + camera->transform().forward() * 6.0f -
-                          camera->transform().up() * 1.2f - camera->transform().right() * 1.0f;
+                          camera->transform().up() * (0.4f * halfHeight) -
+                          camera->transform().right() * (0.5f * halfWidth);
     // Where the label goes: the bag's place on the screen when its score arrives.
     const auto at = Vantor::Scene::MainScene::UI::GamePanel::WorldToCanvas(bag);
     ASSERT_TRUE(at.has_value());
