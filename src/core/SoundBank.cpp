@@ -1,12 +1,16 @@
 #include "core/SoundBank.h"
 
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/GameMusic.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/Sequencer.h"
 #include "engine/audio/SoundSynth.h"
 
 namespace Vantor::SoundBank {
@@ -86,7 +90,17 @@ engine::AudioClipPtr Ambience(EnvironmentKind environment) {
 }
 
 engine::AudioClipPtr Music(EnvironmentKind environment) {
-    return GameMusic::LoopFor(environment, LoopRate());
+    if (engine::AudioOutput::isOpen()) return GameMusic::LoopFor(environment, LoopRate());
+    // Nobody hears it: a silent loop with the song's name and length, so the
+    // timing and the play record are those of the real one.
+    static std::map<EnvironmentKind, engine::AudioClipPtr> silent;
+    engine::AudioClipPtr& clip = silent[environment];
+    if (!clip) {
+        const engine::Sequencer::Song song = GameMusic::SongFor(environment);
+        const auto frames = static_cast<std::size_t>(std::llround(song.seconds() * LoopRate()));
+        clip = engine::AudioClip::FromSamples(song.name, 2, LoopRate(), std::vector<float>(frames * 2, 0.0f));
+    }
+    return clip;
 }
 
 }  // namespace Vantor::SoundBank

@@ -3,7 +3,8 @@
 // (engine/audio/SoundSynth.h) on first request and kept for the run. With a
 // sound device open they are made at full quality; without one (a headless
 // run, no sound card) at a low rate, which keeps their lengths, so timing and
-// the play record stay the same while costing next to nothing.
+// the play record stay the same while costing next to nothing; the music
+// loops, the dearest to make, are then silent loops of the songs' lengths.
 // Main thread only.
 #include <string_view>
 
