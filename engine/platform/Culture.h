@@ -13,6 +13,14 @@
 
 namespace engine {
 
+// A culture's decimal and group separators (at namespace scope: some
+// compilers cannot default-construct a nested class with member initialisers
+// inside an optional member of its enclosing class).
+struct CultureSeparators {
+    std::string decimal = ".";
+    std::string group = ",";
+};
+
 class Culture {
   public:
     // A default-constructed culture is the invariant culture.
@@ -47,10 +55,7 @@ class Culture {
     // Reads the name, English name and symbols of an ICU locale ("fr_FR").
     explicit Culture(const std::string& icuName);
 
-    struct Separators {
-        std::string decimal = ".";
-        std::string group = ",";
-    };
+    using Separators = CultureSeparators;
     // The separators, read from ICU on first use: reading them for every
     // culture ICU knows would load most of ICU's locale data.
     const Separators& Symbols() const;

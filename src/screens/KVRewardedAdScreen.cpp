@@ -45,7 +45,7 @@ constexpr float kBarWidth = 820.0f;
 constexpr float kCornerDisc = 150.0f;
 
 // The game's white, see-through: the empty bar, the timer disc and the skip control.
-constexpr glm::vec4 WhiteAt(float alpha) {
+glm::vec4 WhiteAt(float alpha) {
     return {Palette::White.r, Palette::White.g, Palette::White.b, alpha};
 }
 
