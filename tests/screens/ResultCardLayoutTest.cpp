@@ -48,15 +48,6 @@ float DrawnLeft(const engine::Text& text) {
 
 class ResultCards : public resultstest::ResultsScene {
   protected:
-    WinPopup* Win(std::int32_t index, std::vector<std::int32_t> player = {3, 1, 0, 1},
-                  std::vector<std::int32_t> opponent = {1, 0, 1, 0}) {
-        GameManager::Instance()->LoadLevel(index);
-        game.Frames(3);
-        ui->OpenPanel<GamePanel>();
-        WinPopup* popup = ui->OpenPopup<WinPopup>();
-        if (popup != nullptr) popup->Init(player, opponent);
-        return popup;
-    }
     LosePopup* Lose() {
         ui->OpenPanel<GamePanel>();
         LosePopup* popup = ui->OpenPopup<LosePopup>();

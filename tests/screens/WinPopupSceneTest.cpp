@@ -37,16 +37,6 @@ class WinScene : public resultstest::ResultsScene {
     explicit WinScene(std::vector<std::pair<std::string, std::string>> remote = {})
         : ResultsScene(std::move(remote)) {}
 
-    // A finished match on the level at `index`: the match display up, then the win popup.
-    WinPopup* Win(std::int32_t index, std::vector<std::int32_t> player = {3, 1, 0, 1},
-                  std::vector<std::int32_t> opponent = {1, 0, 1, 0}) {
-        GameManager::Instance()->LoadLevel(index);
-        game.Frames(3);
-        ui->OpenPanel<GamePanel>();
-        WinPopup* popup = ui->OpenPopup<WinPopup>();
-        if (popup != nullptr) popup->Init(player, opponent);
-        return popup;
-    }
     static float GaugeWidth(const WinPopup& popup) { return popup.m_gaugeRect->sizeDelta().x; }
     static std::string GaugeLabel(const WinPopup& popup) { return popup.m_gaugeText->text(); }
 };

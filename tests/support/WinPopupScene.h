@@ -4,6 +4,7 @@
 // where a finger would, open a popup.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,8 +16,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
+#include "match_ui/GamePanel.h"
 #include "scenes/MainSceneUIManager.h"
 #include "screens/MainSceneManager.h"
+#include "screens/WinPopup.h"
 #include "support/FindShown.h"
 #include "support/GameHarness.h"
 #include "support/TestFolders.h"
@@ -54,6 +57,18 @@ class ResultsScene : public ::testing::Test {
         engine::EventSystem::Tap(engine::RectTransform::Of(*object).screenCenter());
         game.Frames(1);
         return true;
+    }
+
+    // A finished match on the level at `index`: the match display up, then the win popup.
+    Vantor::Scene::MainScene::UI::WinPopup* Win(std::int32_t index,
+                                                std::vector<std::int32_t> player = {3, 1, 0, 1},
+                                                std::vector<std::int32_t> opponent = {1, 0, 1, 0}) {
+        Vantor::GameManager::Instance()->LoadLevel(index);
+        game.Frames(3);
+        ui->OpenPanel<Vantor::Scene::MainScene::UI::GamePanel>();
+        auto* popup = ui->OpenPopup<Vantor::Scene::MainScene::UI::WinPopup>();
+        if (popup != nullptr) popup->Init(player, opponent);
+        return popup;
     }
 
     testsupport::ScratchFolder folder;
